@@ -1,0 +1,42 @@
+# The two everyday commands: `make run` and `make test`. Both install what is
+# missing, configure and build first, so they work on a fresh Debian 12 machine.
+
+SANITIZE ?= 0
+ifeq ($(SANITIZE),1)
+BUILD_DIR ?= build-sanitize
+CMAKE_FLAGS += -DCMAKE_BUILD_TYPE=Debug -DLINKWISE_SANITIZE=ON
+TEST_ENV = ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+else
+BUILD_DIR ?= build
+CMAKE_FLAGS += -DCMAKE_BUILD_TYPE=RelWithDebInfo
+TEST_ENV =
+endif
+
+XVFB = xvfb-run -a -s "-screen 0 1280x1024x24 -nolisten tcp"
+
+.PHONY: all deps configure build run test bench clean
+
+all: build
+
+deps:
+	@sh scripts/install-deps.sh
+
+$(BUILD_DIR)/build.ninja: CMakeLists.txt | deps
+	cmake -S . -B $(BUILD_DIR) -G Ninja $(CMAKE_FLAGS)
+
+configure: deps $(BUILD_DIR)/build.ninja
+
+build: configure
+	cmake --build $(BUILD_DIR)
+
+run: build
+	./$(BUILD_DIR)/linkwise
+
+test: build
+	$(TEST_ENV) $(XVFB) ctest --test-dir $(BUILD_DIR) --output-on-failure -j2
+
+bench: configure
+	cmake --build $(BUILD_DIR) --target benchmarks
+
+clean:
+	rm -rf build build-sanitize

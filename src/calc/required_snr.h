@@ -1,0 +1,21 @@
+// The SNR each operating mode needs, indexed by the mode's position in the mode
+// selector. It only answers look-ups; choosing the mode is the window's job.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string_view>
+
+inline constexpr std::array<std::string_view, 7> ModeNames = {"WSPR", "JT65", "Olivia", "PSK31",
+                                                              "CW",   "RTTY", "SSB"};
+
+inline constexpr std::array<int32_t, 7> RequiredSnrTable = {-27, -24, -17, -7, -1, 5, 10};
+
+// The requirement at a selector index; empty for any index outside the table
+// (such as -1, "no item selected").
+std::optional<int32_t> RequiredSnrAt(int index);
+
+// The requirement of the mode whose name equals `text` ignoring letter case;
+// empty when no mode has that name.
+std::optional<int32_t> RequiredSnrForName(std::string_view text);
