@@ -2,8 +2,8 @@
 #include "calc/link_calculation.h"
 
 int32_t CalculateMargin(LinkState& state) {
-    state.CalculatedSnr = state.ReportedSnr + (state.TxPower - state.SpotTxPower) +
-                          (state.TxGain - state.SpotGain);
+    state.CalculatedSnr =
+        state.ReportedSnr + (state.TxPower - state.SpotTxPower) + (state.TxGain - state.SpotGain);
     return state.CalculatedSnr - state.RequiredSnr;
 }
 

@@ -1,0 +1,82 @@
+// Drop-down list with an edit field over GtkComboBox (has-entry).
+#include "gtkpp/combo_box.h"
+
+#include <gtk/gtk.h>
+
+#include "gtkpp/guarded_call.h"
+
+namespace gtkpp {
+namespace {
+
+// Connected to the entry, not the combo box: GTK reports a pick through the
+// entry's text change as well, but an edit after the first typed character
+// changes nothing on the combo box itself.
+void OnEntryChanged(GtkEditable*, gpointer self) {
+    GuardedCall([self] {
+        auto* combo = static_cast<ComboBox*>(self);
+        if (combo->OnChange) {
+            combo->OnChange();
+        }
+    });
+}
+
+}  // namespace
+
+ComboBox::ComboBox(GtkWidget* comboWithEntry) : Widget(comboWithEntry) {
+    GtkEntry* entry = GTK_ENTRY(Entry());
+    // Let the control's own width decide, not the entry's default of
+    // twenty-odd characters.
+    gtk_entry_set_width_chars(entry, 1);
+    g_signal_connect(entry, "changed", G_CALLBACK(OnEntryChanged), this);
+}
+
+ComboBox::~ComboBox() {
+    if (Handle()) {
+        DisconnectHandlers(Entry(), this);
+    }
+}
+
+GtkWidget* ComboBox::Entry() const {
+    return gtk_bin_get_child(GTK_BIN(Handle()));
+}
+
+int ComboBox::ItemIndex() const {
+    return gtk_combo_box_get_active(GTK_COMBO_BOX(Handle()));
+}
+
+void ComboBox::SetItemIndex(int index) {
+    gtk_combo_box_set_active(GTK_COMBO_BOX(Handle()), index);
+}
+
+std::string ComboBox::Text() const {
+    return gtk_entry_get_text(GTK_ENTRY(Entry()));
+}
+
+std::vector<std::string> ComboBox::Items() const {
+    std::vector<std::string> items;
+    GtkComboBox* combo = GTK_COMBO_BOX(Handle());
+    GtkTreeModel* model = gtk_combo_box_get_model(combo);
+    const int column = gtk_combo_box_get_entry_text_column(combo);
+    GtkTreeIter iter;
+    for (gboolean valid = gtk_tree_model_get_iter_first(model, &iter); valid;
+         valid = gtk_tree_model_iter_next(model, &iter)) {
+        gchar* text = nullptr;
+        gtk_tree_model_get(model, &iter, column, &text, -1);
+        items.emplace_back(text ? text : "");
+        g_free(text);
+    }
+    return items;
+}
+
+void ComboBox::SetText(std::string_view text) {
+    gtk_entry_set_text(GTK_ENTRY(Entry()), std::string(text).c_str());
+}
+
+void ComboBox::SetAccessible(const std::string& name, const std::string& id) {
+    Widget::SetAccessible(name, id);
+    AtkObject* entry = gtk_widget_get_accessible(Entry());
+    atk_object_set_name(entry, name.c_str());
+    atk_object_set_accessible_id(entry, (id + ".entry").c_str());
+}
+
+}  // namespace gtkpp

@@ -1,0 +1,38 @@
+// ComboBox: a drop-down list with an edit field. Picking an item selects it;
+// typing into the field leaves no item selected, even when the text equals an
+// item. It does not interpret the items.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "gtkpp/widget.h"
+
+namespace gtkpp {
+
+class ComboBox : public Widget {
+  public:
+    explicit ComboBox(GtkWidget* comboWithEntry);
+    ~ComboBox() override;
+
+    // The selected item, or -1 once the user has typed into the field.
+    int ItemIndex() const;
+    void SetItemIndex(int index);
+    std::string Text() const;
+    std::vector<std::string> Items() const;
+
+    // Replaces the field's text as typing would (no item selected afterwards).
+    void SetText(std::string_view text);
+
+    // Runs when an item is picked and on every edit of the field's text.
+    std::function<void()> OnChange;
+
+    void SetAccessible(const std::string& name, const std::string& id) override;
+
+  private:
+    GtkWidget* Entry() const;
+};
+
+}  // namespace gtkpp

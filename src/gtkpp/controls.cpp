@@ -1,0 +1,98 @@
+// Labels, push buttons, pictures and labelled edits over their GTK widgets.
+#include "gtkpp/controls.h"
+
+#include <gtk/gtk.h>
+
+#include <string>
+
+#include "gtkpp/guarded_call.h"
+
+namespace gtkpp {
+namespace {
+
+constexpr int kLabelHeight = 15;
+constexpr int kLabelGap = 3;
+
+void OnButtonClicked(GtkButton*, gpointer self) {
+    GuardedCall([self] {
+        auto* button = static_cast<PushButton*>(self);
+        if (button->OnClick) {
+            button->OnClick();
+        }
+    });
+}
+
+}  // namespace
+
+Label::Label(GtkWidget* label) : Widget(label) {}
+
+void Label::SetText(std::string_view text) {
+    gtk_label_set_text(GTK_LABEL(Handle()), std::string(text).c_str());
+}
+
+std::string Label::Text() const {
+    return gtk_label_get_text(GTK_LABEL(Handle()));
+}
+
+PushButton::PushButton(GtkWidget* button) : Widget(button) {
+    g_signal_connect(button, "clicked", G_CALLBACK(OnButtonClicked), this);
+}
+
+std::string PushButton::Caption() const {
+    const char* label = gtk_button_get_label(GTK_BUTTON(Handle()));
+    return label ? label : "";
+}
+
+void PushButton::Click() {
+    gtk_button_clicked(GTK_BUTTON(Handle()));
+}
+
+Picture::Picture(GtkWidget* image) : Widget(image) {
+    gtk_misc_set_alignment(GTK_MISC(image), 0.0f, 0.0f);
+}
+
+void Picture::SetPixbuf(GdkPixbuf* pixbuf) {
+    gtk_image_set_from_pixbuf(GTK_IMAGE(Handle()), pixbuf);
+}
+
+LabeledEdit::LabeledEdit(GtkWidget* entry, GtkWidget* label) : Widget(entry), label_(label) {
+    gtk_misc_set_alignment(GTK_MISC(label), 0.0f, 0.5f);
+    gtk_label_set_mnemonic_widget(GTK_LABEL(label), entry);
+}
+
+void LabeledEdit::SetText(std::string_view text) {
+    gtk_entry_set_text(GTK_ENTRY(Handle()), std::string(text).c_str());
+}
+
+std::string LabeledEdit::Text() const {
+    return gtk_entry_get_text(GTK_ENTRY(Handle()));
+}
+
+std::string LabeledEdit::Caption() const {
+    return label_.Text();
+}
+
+void LabeledEdit::SetBounds(const Bounds& bounds) {
+    Widget::SetBounds(bounds);
+    label_.SetBounds(
+        {bounds.left, bounds.top - kLabelHeight - kLabelGap, bounds.width, kLabelHeight});
+}
+
+void LabeledEdit::ScaleBy(double factor) {
+    const Bounds b = GetBounds();
+    Widget::ScaleBy(factor);
+    // The label keeps its place above the edit at the scaled distances.
+    const int labelHeight = ScalePixels(kLabelHeight, factor);
+    const int gap = ScalePixels(kLabelGap, factor);
+    label_.SetBounds({ScalePixels(b.left, factor), ScalePixels(b.top, factor) - labelHeight - gap,
+                      ScalePixels(b.width, factor), labelHeight});
+    if (label_.FontPixels() > 0) {
+        label_.SetFont("Sans", label_.FontPixels() * factor);
+    }
+}
+
+void LabeledEdit::SetLabelFont(const std::string& family, double pixels) {
+    label_.SetFont(family, pixels);
+}
+
+}  // namespace gtkpp

@@ -1,0 +1,55 @@
+// The simple typed controls of a window: labels, push buttons, pictures and
+// edits with a label above them. Each wraps widgets that the window's layout
+// created; each event is a std::function run through GuardedCall. They keep
+// no state of the program's own.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "gtkpp/widget.h"
+
+typedef struct _GdkPixbuf GdkPixbuf;
+
+namespace gtkpp {
+
+class Label : public Widget {
+  public:
+    explicit Label(GtkWidget* label);
+    void SetText(std::string_view text);
+    std::string Text() const;
+};
+
+class PushButton : public Widget {
+  public:
+    explicit PushButton(GtkWidget* button);
+    std::string Caption() const;
+    void Click();  // as if the user clicked it
+    std::function<void()> OnClick;
+};
+
+// A picture drawn at its natural size at the top left of its control.
+class Picture : public Widget {
+  public:
+    explicit Picture(GtkWidget* image);
+    void SetPixbuf(GdkPixbuf* pixbuf);
+};
+
+// A single-line edit with its caption label 3 pixels above it, as wide as the
+// edit. Setting the text changes the edit, never the label.
+class LabeledEdit : public Widget {
+  public:
+    LabeledEdit(GtkWidget* entry, GtkWidget* label);
+    void SetText(std::string_view text);
+    std::string Text() const;
+    std::string Caption() const;
+    void SetBounds(const Bounds& bounds) override;
+    void ScaleBy(double factor) override;
+    void SetLabelFont(const std::string& family, double pixels);
+
+  private:
+    Label label_;
+};
+
+}  // namespace gtkpp

@@ -1,0 +1,111 @@
+// Fixed-size top-level window, resolution scaling and the busy cursor.
+#include "gtkpp/form.h"
+
+#include <gtk/gtk.h>
+
+namespace gtkpp {
+namespace {
+
+constexpr double kDesignDpi = 96.0;
+
+// Only a border, a title, a menu and minimise: no resize handles and no
+// maximise button, whatever the window manager would offer by default.
+void RestrictDecorations(GtkWidget* window, gpointer) {
+    GdkWindow* gdkWindow = gtk_widget_get_window(window);
+    gdk_window_set_decorations(gdkWindow,
+                               static_cast<GdkWMDecoration>(GDK_DECOR_BORDER | GDK_DECOR_TITLE |
+                                                            GDK_DECOR_MENU | GDK_DECOR_MINIMIZE));
+    gdk_window_set_functions(
+        gdkWindow, static_cast<GdkWMFunction>(GDK_FUNC_MOVE | GDK_FUNC_MINIMIZE | GDK_FUNC_CLOSE));
+}
+
+void SetCursor(GtkWidget* window, GdkCursor* cursor) {
+    GdkWindow* gdkWindow = gtk_widget_get_window(window);
+    if (!gdkWindow) {
+        return;
+    }
+    gdk_window_set_cursor(gdkWindow, cursor);
+    gdk_display_sync(gtk_widget_get_display(window));
+}
+
+// Closing the window ends the event loop; the window itself is destroyed by
+// its owner afterwards, so no control outlives its widget.
+gboolean OnDeleteEvent(GtkWidget*, GdkEvent*, gpointer) {
+    if (gtk_main_level() > 0) {
+        gtk_main_quit();
+    }
+    return TRUE;
+}
+
+}  // namespace
+
+Form::Form(GtkWidget* window, GtkWidget* fixed) : window_(window), fixed_(fixed) {
+    gtk_window_set_resizable(GTK_WINDOW(window_), FALSE);
+    g_signal_connect(window_, "realize", G_CALLBACK(RestrictDecorations), nullptr);
+    g_signal_connect(window_, "delete-event", G_CALLBACK(OnDeleteEvent), nullptr);
+}
+
+Form::~Form() {
+    gtk_widget_destroy(window_);
+}
+
+void Form::SetCaption(const std::string& caption) {
+    gtk_window_set_title(GTK_WINDOW(window_), caption.c_str());
+}
+
+std::string Form::Caption() const {
+    const char* title = gtk_window_get_title(GTK_WINDOW(window_));
+    return title ? title : "";
+}
+
+void Form::SetIcon(GdkPixbuf* icon) {
+    gtk_window_set_icon(GTK_WINDOW(window_), icon);
+}
+
+void Form::SetClientSize(int width, int height) {
+    gtk_widget_set_size_request(fixed_, width, height);
+}
+
+void Form::ClientSize(int& width, int& height) const {
+    gtk_widget_get_size_request(fixed_, &width, &height);
+}
+
+void Form::SetTabOrder(const std::vector<Widget*>& order) {
+    GList* chain = nullptr;
+    for (Widget* control : order) {
+        chain = g_list_append(chain, control->Handle());
+    }
+    gtk_container_set_focus_chain(GTK_CONTAINER(fixed_), chain);
+    g_list_free(chain);
+}
+
+void Form::ScaleBy(double factor, const std::vector<Widget*>& controls) {
+    int width = 0;
+    int height = 0;
+    ClientSize(width, height);
+    SetClientSize(ScalePixels(width, factor), ScalePixels(height, factor));
+    for (Widget* control : controls) {
+        control->ScaleBy(factor);
+    }
+}
+
+void Form::Show() {
+    gtk_widget_show(window_);
+}
+
+double ScreenScaleFactor() {
+    const double dpi = gdk_screen_get_resolution(gdk_screen_get_default());
+    return dpi > 0 ? dpi / kDesignDpi : 1.0;
+}
+
+BusyCursor::BusyCursor(GtkWidget* window) : window_(window) {
+    GdkCursor* watch = gdk_cursor_new_for_display(gtk_widget_get_display(window_), GDK_WATCH);
+    SetCursor(window_, watch);
+    gdk_cursor_unref(watch);
+}
+
+BusyCursor::~BusyCursor() {
+    SetCursor(window_, nullptr);
+}
+
+}  // namespace gtkpp

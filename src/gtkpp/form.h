@@ -1,0 +1,64 @@
+// Form: a top-level window of fixed size whose controls sit at fixed places.
+// It sets the caption and icon, keeps the window from being resized or
+// maximised, scales the whole layout for the screen's resolution and sets
+// the busy cursor. It owns the window widget (and so the widget tree); the
+// program's own state lives elsewhere.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "gtkpp/widget.h"
+
+typedef struct _GdkPixbuf GdkPixbuf;
+
+namespace gtkpp {
+
+class Form {
+  public:
+    // `window` is a GtkWindow holding one GtkFixed of the client area's size.
+    Form(GtkWidget* window, GtkWidget* fixed);
+    ~Form();
+    Form(const Form&) = delete;
+    Form& operator=(const Form&) = delete;
+
+    GtkWidget* Handle() const { return window_; }
+
+    void SetCaption(const std::string& caption);
+    std::string Caption() const;
+    void SetIcon(GdkPixbuf* icon);
+
+    // Client area size at the design resolution.
+    void SetClientSize(int width, int height);
+    void ClientSize(int& width, int& height) const;
+
+    // Keyboard focus order of the given controls, first to last.
+    void SetTabOrder(const std::vector<Widget*>& order);
+
+    // Scales the client area and every control once.
+    void ScaleBy(double factor, const std::vector<Widget*>& controls);
+
+    void Show();
+
+  private:
+    GtkWidget* window_;
+    GtkWidget* fixed_;
+};
+
+// The screen's pixels per inch over the 96 the layouts are designed for.
+double ScreenScaleFactor();
+
+// Shows the hourglass over the window for as long as it lives, and makes sure
+// the X server has it before the caller blocks the main loop.
+class BusyCursor {
+  public:
+    explicit BusyCursor(GtkWidget* window);
+    ~BusyCursor();
+    BusyCursor(const BusyCursor&) = delete;
+    BusyCursor& operator=(const BusyCursor&) = delete;
+
+  private:
+    GtkWidget* window_;
+};
+
+}  // namespace gtkpp

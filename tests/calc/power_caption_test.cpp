@@ -1,0 +1,36 @@
+// Power captions: milliwatts up to 30 dBm, watts with one decimal above.
+#include "calc/power_caption.h"
+
+#include <gtest/gtest.h>
+
+#include <clocale>
+
+namespace {
+
+struct CaptionCase {
+    int dbm;
+    const char* caption;
+};
+
+class PowerCaptionTest : public testing::TestWithParam<CaptionCase> {};
+
+TEST_P(PowerCaptionTest, ShowsMilliwattsOrWatts) {
+    EXPECT_EQ(PowerCaption(GetParam().dbm), GetParam().caption);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, PowerCaptionTest,
+    testing::Values(CaptionCase{0, "dBm (1mW)"}, CaptionCase{23, "dBm (200mW)"},
+                    CaptionCase{30, "dBm (1000mW)"}, CaptionCase{31, "dBm (1.3W)"},
+                    CaptionCase{37, "dBm (5.0W)"}, CaptionCase{50, "dBm (100.0W)"},
+                    CaptionCase{60, "dBm (1000.0W)"}, CaptionCase{-10, "dBm (0mW)"}));
+
+TEST(PowerCaption, UsesAPointWhateverTheLocale) {
+    if (!std::setlocale(LC_NUMERIC, "de_DE.UTF-8") && !std::setlocale(LC_NUMERIC, "C.UTF-8")) {
+        GTEST_SKIP() << "no other locale installed";
+    }
+    EXPECT_EQ(PowerCaption(37), "dBm (5.0W)");
+    std::setlocale(LC_NUMERIC, "C");
+}
+
+}  // namespace

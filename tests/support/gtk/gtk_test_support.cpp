@@ -1,0 +1,171 @@
+// Main-loop flushing, dialog answering and synthesised clicks for GTK tests.
+#include "support/gtk/gtk_test_support.h"
+
+#include <gtest/gtest.h>
+#include <gtk/gtk.h>
+
+#include <utility>
+
+namespace gtktest {
+namespace {
+
+int answered = 0;
+
+struct PendingAnswer {
+    std::string button;
+    SeenDialog* seen;
+    std::function<void()> onOpen;
+    int ticksLeft;
+};
+
+GtkDialog* FindOpenDialog() {
+    GtkDialog* found = nullptr;
+    GList* toplevels = gtk_window_list_toplevels();
+    for (GList* item = toplevels; item; item = item->next) {
+        GtkWidget* window = GTK_WIDGET(item->data);
+        if (GTK_IS_DIALOG(window) && gtk_widget_get_mapped(window)) {
+            found = GTK_DIALOG(window);
+        }
+    }
+    g_list_free(toplevels);
+    return found;
+}
+
+std::string MessageTypeName(GtkMessageType type) {
+    switch (type) {
+        case GTK_MESSAGE_INFO:
+            return "info";
+        case GTK_MESSAGE_WARNING:
+            return "warning";
+        case GTK_MESSAGE_QUESTION:
+            return "question";
+        case GTK_MESSAGE_ERROR:
+            return "error";
+        default:
+            return "other";
+    }
+}
+
+void Describe(GtkDialog* dialog, SeenDialog& seen) {
+    const char* title = gtk_window_get_title(GTK_WINDOW(dialog));
+    seen.title = title ? title : "";
+    if (GTK_IS_MESSAGE_DIALOG(dialog)) {
+        gchar* text = nullptr;
+        GtkMessageType type = GTK_MESSAGE_OTHER;
+        g_object_get(dialog, "text", &text, "message-type", &type, nullptr);
+        seen.text = text ? text : "";
+        g_free(text);
+        seen.messageType = MessageTypeName(type);
+    }
+    seen.buttons.clear();
+    GList* children = gtk_container_get_children(GTK_CONTAINER(gtk_dialog_get_action_area(dialog)));
+    for (GList* item = children; item; item = item->next) {
+        if (GTK_IS_BUTTON(item->data)) {
+            const char* label = gtk_button_get_label(GTK_BUTTON(item->data));
+            seen.buttons.push_back(label ? label : "");
+        }
+    }
+    g_list_free(children);
+}
+
+GtkButton* FindButton(GtkDialog* dialog, const std::string& label) {
+    GtkButton* found = nullptr;
+    GList* children = gtk_container_get_children(GTK_CONTAINER(gtk_dialog_get_action_area(dialog)));
+    for (GList* item = children; item; item = item->next) {
+        if (GTK_IS_BUTTON(item->data)) {
+            const char* text = gtk_button_get_label(GTK_BUTTON(item->data));
+            if (text && label == text) {
+                found = GTK_BUTTON(item->data);
+            }
+        }
+    }
+    g_list_free(children);
+    return found;
+}
+
+gboolean TryAnswer(gpointer data) {
+    auto* pending = static_cast<PendingAnswer*>(data);
+    GtkDialog* dialog = FindOpenDialog();
+    if (!dialog) {
+        if (--pending->ticksLeft > 0) {
+            return TRUE;
+        }
+        ADD_FAILURE() << "no dialog opened to answer with " << pending->button;
+        delete pending;
+        return FALSE;
+    }
+    SeenDialog seen;
+    Describe(dialog, seen);
+    if (pending->onOpen) {
+        pending->onOpen();
+    }
+    if (pending->seen) {
+        *pending->seen = seen;
+    }
+    GtkButton* button = FindButton(dialog, pending->button);
+    if (button) {
+        gtk_button_clicked(button);
+    } else {
+        ADD_FAILURE() << "dialog has no button " << pending->button;
+        gtk_dialog_response(dialog, GTK_RESPONSE_DELETE_EVENT);
+    }
+    ++answered;
+    delete pending;
+    return FALSE;
+}
+
+GdkEvent* NewButtonEvent(GdkEventType type, GdkWindow* window, double x, double y) {
+    GdkEvent* event = gdk_event_new(type);
+    event->button.window = GDK_WINDOW(g_object_ref(window));
+    event->button.send_event = TRUE;
+    event->button.time = GDK_CURRENT_TIME;
+    event->button.x = x;
+    event->button.y = y;
+    event->button.button = 1;
+    event->button.device = gdk_device_get_core_pointer();
+    gint originX = 0;
+    gint originY = 0;
+    gdk_window_get_origin(window, &originX, &originY);
+    event->button.x_root = originX + x;
+    event->button.y_root = originY + y;
+    return event;
+}
+
+void Deliver(GdkEventType type, GdkWindow* window, double x, double y) {
+    GdkEvent* event = NewButtonEvent(type, window, x, y);
+    gtk_main_do_event(event);
+    gdk_event_free(event);
+}
+
+}  // namespace
+
+void Flush() {
+    gdk_display_sync(gdk_display_get_default());
+    while (gtk_events_pending()) {
+        gtk_main_iteration_do(FALSE);
+    }
+}
+
+void AnswerNextDialog(const std::string& button, SeenDialog* seen, std::function<void()> onOpen) {
+    constexpr int kTickMs = 20;
+    constexpr int kGiveUpMs = 10000;
+    auto* pending = new PendingAnswer{button, seen, std::move(onOpen), kGiveUpMs / kTickMs};
+    g_timeout_add(kTickMs, TryAnswer, pending);
+}
+
+int AnsweredDialogs() {
+    return answered;
+}
+void ResetDialogs() {
+    answered = 0;
+}
+
+void DoubleClick(GdkWindow* window, double x, double y) {
+    Deliver(GDK_BUTTON_PRESS, window, x, y);
+    Deliver(GDK_BUTTON_RELEASE, window, x, y);
+    Deliver(GDK_BUTTON_PRESS, window, x, y);
+    Deliver(GDK_2BUTTON_PRESS, window, x, y);
+    Deliver(GDK_BUTTON_RELEASE, window, x, y);
+}
+
+}  // namespace gtktest

@@ -1,0 +1,39 @@
+// Helpers for tests that drive real GTK widgets: running the main loop until
+// pending work is done, and answering the modal dialogs a handler opens.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+typedef struct _GdkDrawable GdkWindow;
+
+namespace gtktest {
+
+// Runs pending GTK events (redraws, idle work) until none are left.
+void Flush();
+
+// What a test saw of a dialog it answered.
+struct SeenDialog {
+    std::string title;
+    std::string text;         // the primary text of a message dialog
+    std::string messageType;  // "error", "info", ... for message dialogs
+    std::vector<std::string> buttons;
+};
+
+// Answers the next modal dialog that opens with the button whose label is
+// `button` (e.g. "OK"). Returns immediately; the answer happens from the
+// nested main loop of the dialog. `seen` is filled when it is answered.
+// `onOpen`, if given, runs while the dialog is up (e.g. to check the cursor).
+void AnswerNextDialog(const std::string& button, SeenDialog* seen,
+                      std::function<void()> onOpen = {});
+
+// Number of dialogs answered since the test began (reset by ResetDialogs).
+int AnsweredDialogs();
+void ResetDialogs();
+
+// Sends the events of a real double click with button 1 at x, y of `window`
+// (press, release, press, double press, release), as X would deliver them.
+void DoubleClick(GdkWindow* window, double x, double y);
+
+}  // namespace gtktest

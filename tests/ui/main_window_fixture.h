@@ -1,0 +1,41 @@
+// A fixture that opens the real main window on the test display and closes it
+// afterwards, with small helpers to read what it shows.
+#pragma once
+
+#include <gtest/gtest.h>
+#include <gtk/gtk.h>
+
+#include <memory>
+#include <string>
+
+#include "support/gtk/gtk_test_support.h"
+#include "ui/u_frmMain.h"
+
+class MainWindowTest : public testing::Test {
+  protected:
+    void SetUp() override { Open(); }
+    void TearDown() override {
+        frm.reset();
+        gtktest::Flush();
+    }
+
+    void Open(SpotDatabase database = {}, HttpClientLimits limits = {}) {
+        frm = std::make_unique<TfrmMain>(std::move(database), limits);
+        frm->Show();
+        gtktest::Flush();
+    }
+
+    // "no", "maybe", "yes", or the names of all pictures showing, joined.
+    std::string VisiblePictures() const {
+        std::string shown;
+        if (frm->ImNei.IsVisible())
+            shown += "no";
+        if (frm->ImKanskje.IsVisible())
+            shown += shown.empty() ? "maybe" : "+maybe";
+        if (frm->ImJa.IsVisible())
+            shown += shown.empty() ? "yes" : "+yes";
+        return shown;
+    }
+
+    std::unique_ptr<TfrmMain> frm;
+};

@@ -1,0 +1,66 @@
+// Scaling of the whole layout to the screen's resolution after creation.
+#include <gtest/gtest.h>
+#include <gtk/gtk.h>
+
+#include "main_window_fixture.h"
+
+namespace {
+
+class ScalingTest : public MainWindowTest {
+  protected:
+    void SetUp() override {}
+    void TearDown() override {
+        MainWindowTest::TearDown();
+        gdk_screen_set_resolution(gdk_screen_get_default(), -1);
+    }
+    void OpenAt(double dpi) {
+        gdk_screen_set_resolution(gdk_screen_get_default(), dpi);
+        Open();
+    }
+};
+
+TEST_F(ScalingTest, At96DpiEverythingHasItsDesignSize) {
+    OpenAt(96);
+    const gtkpp::Bounds spin = frm->SpinEdit2.GetBounds();
+    EXPECT_EQ(spin.left, 191);
+    EXPECT_EQ(spin.top, 82);
+    EXPECT_EQ(spin.width, 60);
+    EXPECT_EQ(spin.height, 33);
+    EXPECT_EQ(frm->SpinEdit2.FontPixels(), 12);
+    EXPECT_EQ(frm->SynEdit2.FontPixels(), 16);
+}
+
+TEST_F(ScalingTest, At144DpiEverythingIsOneAndAHalfTimesLarger) {
+    OpenAt(144);
+    int width = 0;
+    int height = 0;
+    frm->frmMain.ClientSize(width, height);
+    EXPECT_EQ(width, 1247);
+    EXPECT_EQ(height, 960);
+
+    const gtkpp::Bounds spin = frm->SpinEdit2.GetBounds();
+    EXPECT_EQ(spin.left, 287);
+    EXPECT_EQ(spin.top, 123);
+    EXPECT_EQ(spin.width, 90);
+    EXPECT_EQ(spin.height, 50);
+    const gtkpp::Bounds log = frm->SynEdit2.GetBounds();
+    EXPECT_EQ(log.left, 17);
+    EXPECT_EQ(log.top, 381);
+    EXPECT_EQ(log.width, 1221);
+    EXPECT_EQ(log.height, 567);
+    EXPECT_EQ(frm->SpinEdit2.FontPixels(), 18);
+    EXPECT_EQ(frm->SynEdit2.FontPixels(), 24);
+    EXPECT_EQ(frm->Label1.FontPixels(), 18);
+
+    // The picture controls move and grow; the images keep their size.
+    const gtkpp::Bounds yes = frm->ImJa.GetBounds();
+    EXPECT_EQ(yes.left, 1050);
+    EXPECT_EQ(yes.top, 12);
+    EXPECT_EQ(yes.width, 150);
+    EXPECT_EQ(yes.height, 135);
+    GdkPixbuf* image = gtk_image_get_pixbuf(GTK_IMAGE(frm->ImJa.Handle()));
+    EXPECT_EQ(gdk_pixbuf_get_width(image), 100);
+    EXPECT_EQ(gdk_pixbuf_get_height(image), 90);
+}
+
+}  // namespace

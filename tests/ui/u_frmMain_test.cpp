@@ -1,0 +1,227 @@
+// The main window in the real toolkit: its starting state, which changes
+// recalculate, the mode selector and the verdict pictures.
+#include <gtest/gtest.h>
+#include <gtk/gtk.h>
+
+#include "calc/required_snr.h"
+#include "main_window_fixture.h"
+
+namespace {
+
+TEST_F(MainWindowTest, StartsInItsStartingState) {
+    EXPECT_EQ(frm->frmMain.Caption(), "Linkwise");
+    EXPECT_EQ(frm->Label1.Text(), "Required SNR for  WSPR: -27dB");
+    EXPECT_EQ(frm->Label5.Text(), "dBm (100.0W)");
+    EXPECT_EQ(frm->Label7.Text(), "dBm (5.0W)");
+    EXPECT_EQ(frm->Label13.Text(), "");
+    EXPECT_EQ(VisiblePictures(), "");
+    EXPECT_EQ(frm->SynEdit2.LineCount(), 0);
+    EXPECT_EQ(frm->SynEdit1.LineCount(), 0);
+    EXPECT_FALSE(frm->SynEdit1.IsVisible());
+    EXPECT_EQ(frm->leSpotterCS.Text(), "qq9zz/2");
+    EXPECT_EQ(frm->leSpotterCS.Caption(), "Spotter Callsign");
+    EXPECT_EQ(frm->cbLines.Text(), "100");
+    EXPECT_EQ(frm->cbBand.Text(), "All");
+    EXPECT_EQ(frm->ComboBox2.Text(), "Threshold levels");
+
+    const LinkState& state = frm->State();
+    EXPECT_EQ(state.ReportedSnr, -15);
+    EXPECT_EQ(state.SpotTxPower, 37);
+    EXPECT_EQ(state.TxPower, 50);
+    EXPECT_EQ(state.TxGain, 0);
+    EXPECT_EQ(state.SpotGain, 0);
+    EXPECT_EQ(state.RequiredSnr, -27);
+}
+
+TEST_F(MainWindowTest, IsAFixedWindowWithTheDesignClientArea) {
+    GtkWidget* window = frm->frmMain.Handle();
+    EXPECT_FALSE(gtk_window_get_resizable(GTK_WINDOW(window)));
+    GtkAllocation client;
+    gtk_widget_get_allocation(gtk_bin_get_child(GTK_BIN(window)), &client);
+    EXPECT_EQ(client.width, 831);
+    EXPECT_EQ(client.height, 640);
+    GdkPixbuf* icon = gtk_window_get_icon(GTK_WINDOW(window));
+    ASSERT_NE(icon, nullptr);
+    EXPECT_EQ(gdk_pixbuf_get_width(icon), 48);
+    EXPECT_EQ(gdk_pixbuf_get_height(icon), 48);
+    EXPECT_FALSE(gdk_pixbuf_get_has_alpha(icon));
+}
+
+TEST_F(MainWindowTest, PicturesLieOnTopOfEachOtherRightOfTheResult) {
+    for (const gtkpp::Picture* picture : {&frm->ImNei, &frm->ImKanskje, &frm->ImJa}) {
+        const gtkpp::Bounds b = picture->GetBounds();
+        EXPECT_EQ(b.left, 700);
+        EXPECT_EQ(b.top, 8);
+        EXPECT_EQ(b.width, 100);
+        EXPECT_EQ(b.height, 90);
+        GdkPixbuf* image = gtk_image_get_pixbuf(GTK_IMAGE(picture->Handle()));
+        ASSERT_NE(image, nullptr);
+        EXPECT_TRUE(gdk_pixbuf_get_has_alpha(image));
+    }
+}
+
+struct ModeCase {
+    int index;
+    const char* label13;
+    const char* picture;
+};
+
+class ModeTest : public MainWindowTest, public testing::WithParamInterface<ModeCase> {};
+
+TEST_P(ModeTest, PickingAModeRecalculatesWithItsRequirement) {
+    frm->ComboBox1.SetItemIndex(GetParam().index);
+    gtktest::Flush();
+    EXPECT_EQ(frm->Label13.Text(), GetParam().label13);
+    EXPECT_EQ(VisiblePictures(), GetParam().picture);
+    EXPECT_EQ(frm->Label1.Text(),
+              "Required SNR: " + std::to_string(RequiredSnrTable[GetParam().index]) + "dB");
+}
+
+INSTANTIATE_TEST_SUITE_P(WorkedExample, ModeTest,
+                         testing::Values(ModeCase{0, "Calculated SNR for WSPR: 25dB", "yes"},
+                                         ModeCase{1, "Calculated SNR for JT65: 22dB", "yes"},
+                                         ModeCase{2, "Calculated SNR for Olivia: 15dB", "yes"},
+                                         ModeCase{3, "Calculated SNR for PSK31: 5dB", "maybe"},
+                                         ModeCase{4, "Calculated SNR for CW: -1dB", "no"},
+                                         ModeCase{5, "Calculated SNR for RTTY: -7dB", "no"},
+                                         ModeCase{6, "Calculated SNR for SSB: -12dB", "no"}));
+
+TEST_F(MainWindowTest, CalcShowsTheResultForTheStartValues) {
+    frm->Button1.Click();
+    EXPECT_EQ(frm->Label13.Text(), "Calculated SNR for WSPR: 25dB");
+    EXPECT_EQ(VisiblePictures(), "yes");
+}
+
+TEST_F(MainWindowTest, OnlyOwnPowerAndGainsRecalculateAtOnce) {
+    const struct {
+        gtkpp::SpinEdit TfrmMain::*field;
+        int value;
+        const char* label13;  // "" = no calculation ran
+    } cases[] = {
+        {&TfrmMain::SpinEdit1, -20, ""},
+        {&TfrmMain::SpinEdit3, 30, ""},
+        {&TfrmMain::SpinEdit2, 49, "Calculated SNR for WSPR: 24dB"},
+        {&TfrmMain::SpinEdit4, 3, "Calculated SNR for WSPR: 28dB"},
+        {&TfrmMain::SpinEdit5, 3, "Calculated SNR for WSPR: 22dB"},
+    };
+    for (const auto& c : cases) {
+        frm.reset();
+        Open();
+        ((*frm).*c.field).SetValue(c.value);
+        EXPECT_EQ(frm->Label13.Text(), c.label13) << "value " << c.value;
+    }
+}
+
+TEST_F(MainWindowTest, StoredInputsFeedTheNextCalculation) {
+    frm->SpinEdit1.SetValue(-20);  // stored, shown only at the next calculation
+    frm->SpinEdit3.SetValue(30);
+    EXPECT_EQ(frm->Label7.Text(), "dBm (1000mW)");
+    EXPECT_EQ(frm->Label13.Text(), "");
+    frm->Button1.Click();
+    // -20 + (50 - 30) + 0 = 0, WSPR needs -27.
+    EXPECT_EQ(frm->Label13.Text(), "Calculated SNR for WSPR: 27dB");
+}
+
+TEST_F(MainWindowTest, PowerCaptionsSwitchUnitsBetween30And31dBm) {
+    frm->SpinEdit2.SetValue(30);
+    EXPECT_EQ(frm->Label5.Text(), "dBm (1000mW)");
+    frm->SpinEdit2.SetValue(31);
+    EXPECT_EQ(frm->Label5.Text(), "dBm (1.3W)");
+    frm->SpinEdit3.SetValue(30);
+    EXPECT_EQ(frm->Label7.Text(), "dBm (1000mW)");
+    frm->SpinEdit3.SetValue(31);
+    EXPECT_EQ(frm->Label7.Text(), "dBm (1.3W)");
+}
+
+TEST_F(MainWindowTest, ZeroMarginShowsMaybe) {
+    frm->ComboBox1.SetItemIndex(4);  // CW: margin -1 with the start values
+    frm->SpinEdit4.SetValue(1);
+    EXPECT_EQ(frm->Label13.Text(), "Calculated SNR for CW: 0dB");
+    EXPECT_EQ(VisiblePictures(), "maybe");
+}
+
+TEST_F(MainWindowTest, TypedModeUsesAMatchingNameOrKeepsTheRequirement) {
+    frm->ComboBox1.SetText("ssb");
+    EXPECT_EQ(frm->ComboBox1.ItemIndex(), -1);
+    EXPECT_EQ(frm->State().RequiredSnr, 10);
+    EXPECT_EQ(frm->Label1.Text(), "Required SNR: 10dB");
+    EXPECT_EQ(frm->Label13.Text(), "Calculated SNR for ssb: -12dB");
+
+    frm->ComboBox1.SetText("ssb-ish");
+    EXPECT_EQ(frm->State().RequiredSnr, 10);
+    EXPECT_EQ(frm->Label13.Text(), "Calculated SNR for ssb-ish: -12dB");
+    EXPECT_EQ(VisiblePictures(), "no");
+}
+
+TEST_F(MainWindowTest, SpinTextBeyondTheRangeOrNotANumber) {
+    GtkEntry* entry = GTK_ENTRY(frm->SpinEdit2.Handle());
+    gtk_entry_set_text(entry, "75");
+    EXPECT_EQ(frm->State().TxPower, 60);
+    gtk_entry_set_text(entry, "-");
+    EXPECT_EQ(frm->State().TxPower, 60);
+    gtk_entry_set_text(entry, "12");
+    EXPECT_EQ(frm->State().TxPower, 12);
+    gtk_entry_set_text(entry, "");
+    EXPECT_EQ(frm->State().TxPower, 12);
+    gtk_entry_set_text(entry, "99999999999999999999");
+    EXPECT_EQ(frm->State().TxPower, 60);
+}
+
+TEST_F(MainWindowTest, SettingASpinValueClampsAndStillCountsAsAChange) {
+    frm->SpinEdit1.SetValue(-27);
+    frm->Button1.Click();
+    const std::string before = frm->Label13.Text();
+    int changes = 0;
+    auto original = frm->SpinEdit1.OnChange;
+    frm->SpinEdit1.OnChange = [&] {
+        ++changes;
+        original();
+    };
+    frm->SpinEdit1.SetValue(-30);  // clamps back to -27: still a change
+    EXPECT_EQ(changes, 1);
+    frm->SpinEdit1.SetValue(-27);  // equal: no change
+    EXPECT_EQ(changes, 1);
+    frm->SpinEdit1.SetValue(4294967295LL);
+    EXPECT_EQ(changes, 2);
+    EXPECT_EQ(frm->State().ReportedSnr, 15);
+    EXPECT_EQ(before, frm->Label13.Text());
+}
+
+void SendKey(GtkWidget* window, guint keyval) {
+    GdkEvent* event = gdk_event_new(GDK_KEY_PRESS);
+    event->key.window = GDK_WINDOW(g_object_ref(gtk_widget_get_window(window)));
+    event->key.send_event = TRUE;
+    event->key.time = GDK_CURRENT_TIME;
+    event->key.keyval = keyval;
+    GdkKeymapKey* keys = nullptr;
+    gint count = 0;
+    if (gdk_keymap_get_entries_for_keyval(gdk_keymap_get_default(), keyval, &keys, &count)) {
+        event->key.hardware_keycode = static_cast<guint16>(keys[0].keycode);
+        g_free(keys);
+    }
+    gunichar c = gdk_keyval_to_unicode(keyval);
+    gchar text[8] = {};
+    g_unichar_to_utf8(c, text);
+    event->key.string = g_strdup(text);
+    event->key.length = static_cast<gint>(strlen(text));
+    gtk_main_do_event(event);
+    event->key.type = GDK_KEY_RELEASE;
+    gtk_main_do_event(event);
+    gdk_event_free(event);
+}
+
+TEST_F(MainWindowTest, TypingIntoASpinFieldDropsLettersAndRecalculatesPerKey) {
+    gtk_window_present(GTK_WINDOW(frm->frmMain.Handle()));
+    gtk_widget_grab_focus(frm->SpinEdit2.Handle());
+    gtk_editable_select_region(GTK_EDITABLE(frm->SpinEdit2.Handle()), 0, -1);
+    gtktest::Flush();
+    SendKey(frm->frmMain.Handle(), GDK_4);
+    EXPECT_EQ(frm->State().TxPower, 4);
+    SendKey(frm->frmMain.Handle(), GDK_a);
+    SendKey(frm->frmMain.Handle(), GDK_2);
+    EXPECT_STREQ(gtk_entry_get_text(GTK_ENTRY(frm->SpinEdit2.Handle())), "42");
+    EXPECT_EQ(frm->State().TxPower, 42);
+    EXPECT_EQ(frm->Label13.Text(), "Calculated SNR for WSPR: 17dB");
+}
+
+}  // namespace
