@@ -9,6 +9,7 @@
 
 #include "calc/power_caption.h"
 #include "calc/required_snr.h"
+#include "gtkpp/error_report.h"
 
 extern "C" GResource* linkwise_get_resource(void);
 

@@ -1,0 +1,91 @@
+// Text to integer in the notations a spot line's numeric field may use.
+#include "spotlog/str_to_int.h"
+
+#include <limits>
+#include <string>
+
+namespace {
+
+std::string InvalidIntegerMessage(std::string_view text) {
+    std::string message = "\"";
+    message += text;
+    message += "\" is an invalid integer";
+    return message;
+}
+
+// The digit's value, or -1 when it is no digit of any base we read.
+int DigitValue(char c) {
+    if (c >= '0' && c <= '9') {
+        return c - '0';
+    }
+    if (c >= 'a' && c <= 'f') {
+        return c - 'a' + 10;
+    }
+    if (c >= 'A' && c <= 'F') {
+        return c - 'A' + 10;
+    }
+    return -1;
+}
+
+}  // namespace
+
+ConversionError::ConversionError(std::string_view text)
+    : std::runtime_error(InvalidIntegerMessage(text)) {}
+
+int64_t StrToInt(std::string_view text) {
+    size_t pos = 0;
+    while (pos < text.size() && (text[pos] == ' ' || text[pos] == '\t')) {
+        ++pos;
+    }
+
+    bool negative = false;
+    if (pos < text.size() && (text[pos] == '+' || text[pos] == '-')) {
+        negative = text[pos] == '-';
+        ++pos;
+    }
+
+    unsigned base = 10;
+    if (pos < text.size()) {
+        const char c = text[pos];
+        if (c == '$' || c == 'x' || c == 'X') {
+            base = 16;
+            pos += 1;
+        } else if (c == '0' && pos + 1 < text.size() &&
+                   (text[pos + 1] == 'x' || text[pos + 1] == 'X')) {
+            base = 16;
+            pos += 2;
+        } else if (c == '&') {
+            base = 8;
+            pos += 1;
+        } else if (c == '%') {
+            base = 2;
+            pos += 1;
+        }
+    }
+
+    if (pos == text.size()) {
+        throw ConversionError(text);
+    }
+
+    // The magnitude may reach 2^63 for a negative value; the positive limit
+    // is one less.
+    const uint64_t limit =
+        static_cast<uint64_t>(std::numeric_limits<int64_t>::max()) + (negative ? 1u : 0u);
+    uint64_t magnitude = 0;
+    for (; pos < text.size(); ++pos) {
+        const int digit = DigitValue(text[pos]);
+        if (digit < 0 || static_cast<unsigned>(digit) >= base) {
+            throw ConversionError(text);
+        }
+        if (magnitude > (limit - static_cast<unsigned>(digit)) / base) {
+            throw ConversionError(text);
+        }
+        magnitude = magnitude * base + static_cast<unsigned>(digit);
+    }
+
+    if (negative) {
+        // Two's complement negation keeps -2^63 representable.
+        return static_cast<int64_t>(0 - magnitude);
+    }
+    return static_cast<int64_t>(magnitude);
+}
