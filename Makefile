@@ -12,7 +12,7 @@ CMAKE_FLAGS += -DCMAKE_BUILD_TYPE=RelWithDebInfo
 TEST_ENV =
 endif
 
-XVFB = xvfb-run -a -s "-screen 0 1280x1024x24 -nolisten tcp"
+XVFB = xvfb-run -a -s "-screen 0 1280x1024x24 -dpi 96 -nolisten tcp"
 
 .PHONY: all deps configure build run test bench clean
 

@@ -46,7 +46,8 @@ INSTANTIATE_TEST_SUITE_P(
                     ModeCase{"PSK31", 5, "Calculated SNR for PSK31: 5dB", Verdict::Maybe},
                     ModeCase{"CW", -1, "Calculated SNR for CW: -1dB", Verdict::No},
                     ModeCase{"RTTY", -7, "Calculated SNR for RTTY: -7dB", Verdict::No},
-                    ModeCase{"SSB", -12, "Calculated SNR for SSB: -12dB", Verdict::No}));
+                    ModeCase{"SSB", -12, "Calculated SNR for SSB: -12dB", Verdict::No}),
+    [](const auto& info) { return std::string(info.param.mode); });
 
 TEST(Verdict, MarginBoundaries) {
     const struct {

@@ -13,7 +13,17 @@
 
 class MainWindowTest : public testing::Test {
   protected:
-    void SetUp() override { Open(); }
+    // The layout is checked at its design resolution unless a test asks for
+    // another; Xvfb reports its own idea of the screen's pixels per inch.
+    void SetUp() override {
+        SetScreenDpi(96);
+        Open();
+    }
+
+    // As a desktop sets Xft.dpi: GTK's screen resolution follows it.
+    static void SetScreenDpi(int dpi) {
+        g_object_set(gtk_settings_get_default(), "gtk-xft-dpi", dpi * 1024, nullptr);
+    }
     void TearDown() override {
         frm.reset();
         gtktest::Flush();

@@ -9,12 +9,9 @@ namespace {
 class ScalingTest : public MainWindowTest {
   protected:
     void SetUp() override {}
-    void TearDown() override {
-        MainWindowTest::TearDown();
-        gdk_screen_set_resolution(gdk_screen_get_default(), -1);
-    }
-    void OpenAt(double dpi) {
-        gdk_screen_set_resolution(gdk_screen_get_default(), dpi);
+    void OpenAt(int dpi) {
+        SetScreenDpi(dpi);
+        ASSERT_EQ(gdk_screen_get_resolution(gdk_screen_get_default()), dpi);
         Open();
     }
 };

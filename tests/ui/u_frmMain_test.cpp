@@ -1,7 +1,10 @@
 // The main window in the real toolkit: its starting state, which changes
 // recalculate, the mode selector and the verdict pictures.
+#include <gdk/gdkkeysyms.h>
 #include <gtest/gtest.h>
 #include <gtk/gtk.h>
+
+#include <cstring>
 
 #include "calc/required_snr.h"
 #include "main_window_fixture.h"
@@ -69,6 +72,8 @@ struct ModeCase {
 class ModeTest : public MainWindowTest, public testing::WithParamInterface<ModeCase> {};
 
 TEST_P(ModeTest, PickingAModeRecalculatesWithItsRequirement) {
+    // Picking the item already selected is no change, so come from another.
+    frm->ComboBox1.SetItemIndex((GetParam().index + 1) % 7);
     frm->ComboBox1.SetItemIndex(GetParam().index);
     gtktest::Flush();
     EXPECT_EQ(frm->Label13.Text(), GetParam().label13);
@@ -84,7 +89,8 @@ INSTANTIATE_TEST_SUITE_P(WorkedExample, ModeTest,
                                          ModeCase{3, "Calculated SNR for PSK31: 5dB", "maybe"},
                                          ModeCase{4, "Calculated SNR for CW: -1dB", "no"},
                                          ModeCase{5, "Calculated SNR for RTTY: -7dB", "no"},
-                                         ModeCase{6, "Calculated SNR for SSB: -12dB", "no"}));
+                                         ModeCase{6, "Calculated SNR for SSB: -12dB", "no"}),
+                         [](const auto& info) { return std::string(ModeNames[info.param.index]); });
 
 TEST_F(MainWindowTest, CalcShowsTheResultForTheStartValues) {
     frm->Button1.Click();
@@ -215,10 +221,10 @@ TEST_F(MainWindowTest, TypingIntoASpinFieldDropsLettersAndRecalculatesPerKey) {
     gtk_widget_grab_focus(frm->SpinEdit2.Handle());
     gtk_editable_select_region(GTK_EDITABLE(frm->SpinEdit2.Handle()), 0, -1);
     gtktest::Flush();
-    SendKey(frm->frmMain.Handle(), GDK_4);
+    SendKey(frm->frmMain.Handle(), GDK_KEY_4);
     EXPECT_EQ(frm->State().TxPower, 4);
-    SendKey(frm->frmMain.Handle(), GDK_a);
-    SendKey(frm->frmMain.Handle(), GDK_2);
+    SendKey(frm->frmMain.Handle(), GDK_KEY_a);
+    SendKey(frm->frmMain.Handle(), GDK_KEY_2);
     EXPECT_STREQ(gtk_entry_get_text(GTK_ENTRY(frm->SpinEdit2.Handle())), "42");
     EXPECT_EQ(frm->State().TxPower, 42);
     EXPECT_EQ(frm->Label13.Text(), "Calculated SNR for WSPR: 17dB");
