@@ -1,8 +1,7 @@
-#!/ usr / bin / python3
-""
-    "Reads and drives the running Linkwise window over AT-SPI, as a screen reader
-    or an automation script would : every control is found by its accessible id,
-    and its text or value read; pressing "Calc" shows the result."""
+#!/usr/bin/python3
+"""Reads and drives the running Linkwise window over AT-SPI, as a screen reader
+or an automation script would: every control is found by its accessible id, and
+its text or value read; pressing "Calc" shows the result."""
 import os
 import subprocess
 import sys
@@ -39,15 +38,23 @@ def find_application(name, seconds=20):
 
 def has_text(node):
     try:
-        node
-    .queryText() return True except NotImplementedError : return False
+        node.queryText()
+        return True
+    except NotImplementedError:
+        return False
 
-                                                          def index_by_id(root)
-        : found = {} stack = [root] while stack : node = stack.pop() try : accessible_id = node.accessibleId
+
+def index_by_id(root):
+    found = {}
+    stack = [root]
+    while stack:
+        node = stack.pop()
+        try:
+            accessible_id = node.accessibleId
         except Exception:
             accessible_id = ""
-#A control made of several widgets(the spot log's scroll pane and
-#its text) carries its id on each; the one holding the text wins.
+        # A control made of several widgets (the spot log's scroll pane and
+        # its text) carries its id on each; the one holding the text wins.
         if accessible_id and (accessible_id not in found or has_text(node)):
             found[accessible_id] = node
         stack.extend(child for child in node if child is not None)
@@ -109,5 +116,5 @@ def main(program):
 
 if __name__ == "__main__":
     main(sys.argv[1])
-    print("%d passed, %d failed" % (1 if not failures else 0, 1 if failures else 0))
+    print("%d passed, %d failed" % (0 if failures else 1, 1 if failures else 0))
     sys.exit(1 if failures else 0)

@@ -1,0 +1,116 @@
+// The whole typical use in the real window: "Get log" against a fake spot
+// database, then a double-click on a spot line loads that spot into the
+// calculation and shows its verdict.
+#include <gtk/gtk.h>
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "main_window_fixture.h"
+#include "support/net/fake_spot_server.h"
+#include "support/net/spot_page.h"
+
+namespace {
+
+class SpotPickupTest : public MainWindowTest {
+protected:
+    void SetUp() override {
+        SetScreenDpi(96);
+        Open(server.Database());
+    }
+
+    // Double-clicks the middle of line `line` of the spot log, as the mouse
+    // would, after scrolling it into view.
+    void DoubleClickSpotLine(int line) {
+        GtkTextView* view = frm->SynEdit2.View();
+        GtkTextIter iter;
+        gtk_text_buffer_get_iter_at_line(gtk_text_view_get_buffer(view), &iter, line);
+        gtk_text_view_scroll_to_iter(view, &iter, 0.0, TRUE, 0.0, 0.5);
+        gtktest::Flush();
+        int y = 0;
+        int height = 0;
+        gtk_text_view_get_line_yrange(view, &iter, &y, &height);
+        int windowX = 0;
+        int windowY = 0;
+        gtk_text_view_buffer_to_window_coords(view, GTK_TEXT_WINDOW_TEXT, 20, y + height / 2,
+                                              &windowX, &windowY);
+        gtktest::DoubleClick(gtk_text_view_get_window(view, GTK_TEXT_WINDOW_TEXT), windowX,
+                             windowY);
+        gtktest::Flush();
+    }
+
+    // Fills the spot log with these lines through the real download path.
+    void GetLogWith(const std::string& page) {
+        server.Reply(FakeSpotServer::Ok200(page));
+        frm->Button2.Click();
+        gtktest::Flush();
+    }
+
+    FakeSpotServer server;
+};
+
+TEST_F(SpotPickupTest, DoubleClickingADownloadedSpotShowsItsVerdict) {
+    auto rows = MakeSpotRows(40);
+    rows[17].call = "QQ1XYZ/P";
+    rows[17].frequency = "10.140200";
+    rows[17].snr = "-21";
+    rows[17].grid = "JP99";
+    rows[17].dbm = "+30";
+    GetLogWith(MakeSpotPage(rows));
+    ASSERT_EQ(frm->SynEdit2.LineCount(), 40);
+
+    DoubleClickSpotLine(17);
+
+    EXPECT_EQ(frm->SynEdit2.CaretLine(), 17);
+    EXPECT_EQ(frm->leSpottedCS.Text(), "QQ1XYZ/P");
+    EXPECT_EQ(frm->leSpotterCS1.Text(), "QQ1XYZ/P");
+    EXPECT_EQ(frm->leFreq.Text(), "10.140200");
+    EXPECT_EQ(frm->leQRA.Text(), "JP99");
+    EXPECT_EQ(frm->SpinEdit1.Value(), -21);
+    EXPECT_EQ(frm->SpinEdit3.Value(), 30);
+    EXPECT_EQ(frm->Label7.Text(), "dBm (1000mW)");
+    // -21 + (50 - 30) + 0 = -1 dB, WSPR needs -27 dB.
+    EXPECT_EQ(frm->Label13.Text(), "Calculated SNR for WSPR: 26dB");
+    EXPECT_EQ(VisiblePictures(), "yes");
+
+    frm->ComboBox1.SetItemIndex(4);  // CW: -1 - (-1) = 0 dB
+    EXPECT_EQ(frm->Label13.Text(), "Calculated SNR for CW: 0dB");
+    EXPECT_EQ(VisiblePictures(), "maybe");
+
+    DoubleClickSpotLine(17);  // the same line again gives the same result
+    EXPECT_EQ(frm->Label13.Text(), "Calculated SNR for CW: 0dB");
+}
+
+TEST_F(SpotPickupTest, ABadFieldStopsThePickUpAndReachesTheErrorReport) {
+    frm->SynEdit2.AppendLine("x;QQ1XYZ;10.140200;-21;0;JP99;37;5;y");
+    frm->SynEdit2.AppendLine("a;b;c;d");  // no ";" after the fourth field
+    gtktest::SeenDialog seen;
+    gtktest::AnswerNextDialog("OK", &seen);
+
+    DoubleClickSpotLine(1);
+
+    EXPECT_EQ(seen.title, "test_ui");
+    EXPECT_EQ(seen.text.substr(0, seen.text.find('\n')), "\"\" is an invalid integer.");
+    EXPECT_EQ(frm->leSpottedCS.Text(), "b");
+    EXPECT_EQ(frm->leFreq.Text(), "c");
+    EXPECT_EQ(frm->Label13.Text(), "");  // no calculation ran
+    EXPECT_EQ(frm->SpinEdit1.Value(), -15);
+
+    DoubleClickSpotLine(0);  // the window goes on working after OK
+    EXPECT_EQ(frm->leSpottedCS.Text(), "QQ1XYZ");
+    // -21 + (50 - 37) + 0 = -8 dB against -27 dB.
+    EXPECT_EQ(frm->Label13.Text(), "Calculated SNR for WSPR: 19dB");
+}
+
+TEST_F(SpotPickupTest, AWeakSpotClampsToTheLowestReportedSnr) {
+    frm->SynEdit2.AppendLine("x;K1ABC;14.097100;-30;0;FN42;+23;0.2;y");
+    DoubleClickSpotLine(0);
+    EXPECT_EQ(frm->SpinEdit1.Value(), -27);
+    EXPECT_EQ(frm->State().ReportedSnr, -27);
+    EXPECT_EQ(frm->SpinEdit3.Value(), 23);
+    EXPECT_EQ(frm->Label7.Text(), "dBm (200mW)");
+    // -27 + (50 - 23) = 0 dB against -27 dB.
+    EXPECT_EQ(frm->Label13.Text(), "Calculated SNR for WSPR: 27dB");
+}
+
+}  // namespace
