@@ -1,0 +1,17 @@
+// The spot page download: one HTTP client per call, its own failures turned
+// into an error text, everything else left to the caller.
+#include "spotlog/download_to_stream.h"
+
+bool DownloadToStream(const std::string& url, std::string& stream, std::string& errorText,
+                      const HttpClientLimits& limits) {
+    errorText.clear();
+    HttpClient client(limits);
+    client.AddHeader("User-Agent", "Mozilla/5.0");
+    try {
+        client.Get(url, stream);
+        return true;
+    } catch (const HttpClientError& error) {
+        errorText = error.what();
+        return false;
+    }
+}
