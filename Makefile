@@ -14,7 +14,7 @@ endif
 
 XVFB = xvfb-run -a -s "-screen 0 1280x1024x24 -dpi 96 -nolisten tcp"
 
-.PHONY: all deps configure build run test bench clean
+.PHONY: all deps configure build run test bench fuzz deb clean
 
 all: build
 
@@ -38,5 +38,14 @@ test: build
 bench: configure
 	cmake --build $(BUILD_DIR) --target benchmarks
 
+# libFuzzer targets, built with clang in a tree of their own; each runs for
+# FUZZ_SECONDS (default 60).
+fuzz: deps
+	sh scripts/fuzz.sh
+
+# A Debian package of the installed program.
+deb: build
+	cd $(BUILD_DIR) && cpack -G DEB
+
 clean:
-	rm -rf build build-sanitize
+	rm -rf build build-sanitize build-fuzz

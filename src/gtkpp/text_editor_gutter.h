@@ -1,0 +1,61 @@
+// The text editor's left gutter, drawn in the text view's left border window: from left to right a
+// bookmark column, the line numbers, a change bar for lines the user edited, a separator and a
+// folding column (plain text has no folds, so it stays empty). It draws only the lines inside the
+// exposed area, so a long text costs no more than a short one. It reads the bookmarks and changed
+// lines but never changes them, and it does not handle clicks.
+#pragma once
+
+typedef struct _GtkTextView GtkTextView;
+typedef struct _GdkEventExpose GdkEventExpose;
+typedef struct _PangoContext PangoContext;
+typedef struct _PangoLayout PangoLayout;
+
+namespace gtkpp {
+
+class ChangedLines;
+class Bookmarks;
+
+class EditorGutter {
+  public:
+    // Column widths in pixels, after scaling.
+    struct Widths {
+        int bookmarks = 0;
+        int numbers = 0;
+        int changeBar = 0;
+        int separator = 0;
+        int folding = 0;
+        int Total() const { return bookmarks + numbers + changeBar + separator + folding; }
+    };
+
+    EditorGutter(GtkTextView* view, const ChangedLines& changed, const Bookmarks& bookmarks);
+    ~EditorGutter();
+    EditorGutter(const EditorGutter&) = delete;
+    EditorGutter& operator=(const EditorGutter&) = delete;
+
+    // Scales the fixed column widths, once per change of screen resolution.
+    void ScaleBy(double factor);
+    // Re-measures the digits after the view's font changed and resizes the gutter.
+    void FontChanged();
+    // Widens or narrows the line numbers when the line count needs another number of digits.
+    void LineCountChanged(int lineCount);
+    // Asks for the gutter to be drawn again (a mark moved or a line was edited).
+    void Invalidate();
+    // Draws the exposed part of the gutter; `lineCount` is the editor's count (0 shows no numbers).
+    void Draw(const GdkEventExpose& event, int lineCount);
+
+    Widths GetWidths() const;
+
+  private:
+    void Resize();
+    PangoLayout* NewLayout() const;
+
+    GtkTextView* view_;
+    const ChangedLines& changed_;
+    const Bookmarks& bookmarks_;
+    PangoContext* context_ = nullptr;
+    double scale_ = 1.0;
+    int digitWidth_ = 0;
+    int digits_ = 2;
+};
+
+}  // namespace gtkpp
