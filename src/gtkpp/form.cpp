@@ -3,6 +3,8 @@
 
 #include <gtk/gtk.h>
 
+#include <cmath>
+
 namespace gtkpp {
 namespace {
 
@@ -94,7 +96,10 @@ void Form::Show() {
 }
 
 double ScreenScaleFactor() {
-    const double dpi = gdk_screen_get_resolution(gdk_screen_get_default());
+    // Whole pixels per inch, as a desktop states them: a resolution worked out
+    // from the screen's size in millimetres (95.9 for 96) must not shrink the
+    // layout by a pixel.
+    const double dpi = std::round(gdk_screen_get_resolution(gdk_screen_get_default()));
     return dpi > 0 ? dpi / kDesignDpi : 1.0;
 }
 
