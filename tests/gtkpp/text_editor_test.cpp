@@ -121,20 +121,10 @@ class TextEditorTest : public ::testing::Test {
     }
 
     void SendButton(GdkEventType type, int line) {
-        GdkWindow* window = gtk_text_view_get_window(view_, GTK_TEXT_WINDOW_TEXT);
         int x = 0;
         int y = 0;
         LinePoint(line, GTK_TEXT_WINDOW_TEXT, &x, &y);
-        GdkEvent* event = gdk_event_new(type);
-        event->button.window = GDK_WINDOW(g_object_ref(window));
-        event->button.send_event = TRUE;
-        event->button.time = GDK_CURRENT_TIME;
-        event->button.x = x;
-        event->button.y = y;
-        event->button.button = 1;
-        event->button.device = gdk_device_get_core_pointer();
-        gtk_main_do_event(event);
-        gdk_event_free(event);
+        gtktest::SendButton(gtk_text_view_get_window(view_, GTK_TEXT_WINDOW_TEXT), type, x, y);
     }
 
     // Moves the real pointer over `line` with the button held, as a drag would.

@@ -106,7 +106,9 @@ def main(program):
         calc.doAction(0)
         check(wait_for(lambda: controls["Label13"].name == "Calculated SNR for WSPR: 25dB"),
               "Calc over AT-SPI shows the result")
-        check(controls["ImJa"].getState().contains(pyatspi.STATE_SHOWING), "yes picture showing")
+        # States reach the bus as events of their own, after the label's.
+        check(wait_for(lambda: controls["ImJa"].getState().contains(pyatspi.STATE_SHOWING)),
+              "yes picture showing")
         check(not controls["ImNei"].getState().contains(pyatspi.STATE_SHOWING),
               "no picture hidden")
     finally:

@@ -131,12 +131,6 @@ GdkEvent* NewButtonEvent(GdkEventType type, GdkWindow* window, double x, double 
     return event;
 }
 
-void Deliver(GdkEventType type, GdkWindow* window, double x, double y) {
-    GdkEvent* event = NewButtonEvent(type, window, x, y);
-    gtk_main_do_event(event);
-    gdk_event_free(event);
-}
-
 }  // namespace
 
 void Flush() {
@@ -160,12 +154,17 @@ void ResetDialogs() {
     answered = 0;
 }
 
+void SendButton(GdkWindow* window, GdkEventType type, double x, double y) {
+    GdkEvent* event = NewButtonEvent(type, window, x, y);
+    gtk_main_do_event(event);
+    gdk_event_free(event);
+}
+
 void DoubleClick(GdkWindow* window, double x, double y) {
-    Deliver(GDK_BUTTON_PRESS, window, x, y);
-    Deliver(GDK_BUTTON_RELEASE, window, x, y);
-    Deliver(GDK_BUTTON_PRESS, window, x, y);
-    Deliver(GDK_2BUTTON_PRESS, window, x, y);
-    Deliver(GDK_BUTTON_RELEASE, window, x, y);
+    for (GdkEventType type : {GDK_BUTTON_PRESS, GDK_BUTTON_RELEASE, GDK_BUTTON_PRESS,
+                              GDK_2BUTTON_PRESS, GDK_BUTTON_RELEASE}) {
+        SendButton(window, type, x, y);
+    }
 }
 
 }  // namespace gtktest

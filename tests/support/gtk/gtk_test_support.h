@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-typedef struct _GdkDrawable GdkWindow;
+#include <gdk/gdk.h>
 
 namespace gtktest {
 
@@ -31,6 +31,9 @@ void AnswerNextDialog(const std::string& button, SeenDialog* seen,
 // Number of dialogs answered since the test began (reset by ResetDialogs).
 int AnsweredDialogs();
 void ResetDialogs();
+
+// Delivers one button-1 event of `type` at x, y of `window`, as X would.
+void SendButton(GdkWindow* window, GdkEventType type, double x, double y);
 
 // Sends the events of a real double click with button 1 at x, y of `window`
 // (press, release, press, double press, release), as X would deliver them.
