@@ -173,6 +173,17 @@ TEST_F(MainWindowTest, SpinTextBeyondTheRangeOrNotANumber) {
     EXPECT_EQ(frm->State().TxPower, 60);
 }
 
+TEST_F(MainWindowTest, SpinArrowsStepTheValueAndRecalculate) {
+    GtkSpinButton* power = GTK_SPIN_BUTTON(frm->SpinEdit2.Handle());
+    gtk_spin_button_spin(power, GTK_SPIN_STEP_FORWARD, 1);
+    EXPECT_EQ(frm->State().TxPower, 51);
+    EXPECT_EQ(frm->Label5.Text(), "dBm (125.9W)");
+    EXPECT_EQ(frm->Label13.Text(), "Calculated SNR for WSPR: 26dB");
+    gtk_spin_button_spin(power, GTK_SPIN_STEP_BACKWARD, 1);
+    EXPECT_EQ(frm->State().TxPower, 50);
+    EXPECT_EQ(frm->Label13.Text(), "Calculated SNR for WSPR: 25dB");
+}
+
 TEST_F(MainWindowTest, SettingASpinValueClampsAndStillCountsAsAChange) {
     frm->SpinEdit1.SetValue(-27);
     frm->Button1.Click();
