@@ -87,7 +87,7 @@ void LabeledEdit::ScaleBy(double factor) {
     label_.SetBounds({ScalePixels(b.left, factor), ScalePixels(b.top, factor) - labelHeight - gap,
                       ScalePixels(b.width, factor), labelHeight});
     if (label_.FontPixels() > 0) {
-        label_.SetFont("Sans", label_.FontPixels() * factor);
+        label_.SetFont(label_.FontFamily(), label_.FontPixels() * factor);
     }
 }
 

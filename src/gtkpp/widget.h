@@ -41,6 +41,7 @@ class Widget {
     // widgets inside it (a combo box's entry, a spin field's text).
     void SetFont(const std::string& family, double pixels);
     double FontPixels() const { return fontPixels_; }
+    const std::string& FontFamily() const { return fontFamily_; }
 
     // Scales position, size and font once, for a screen whose resolution
     // differs from the 96 pixels per inch the layout was designed at.
