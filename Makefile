@@ -12,7 +12,9 @@ CMAKE_FLAGS += -DCMAKE_BUILD_TYPE=RelWithDebInfo
 TEST_ENV =
 endif
 
-XVFB = xvfb-run -a -s "-screen 0 1280x1024x24 -dpi 96 -nolisten tcp"
+# -noreset: otherwise the server resets whenever its last client leaves, and a
+# test process connecting at that moment cannot open the display.
+XVFB = xvfb-run -a -s "-screen 0 1280x1024x24 -dpi 96 -nolisten tcp -noreset"
 
 .PHONY: all deps configure build run test bench fuzz deb clean
 

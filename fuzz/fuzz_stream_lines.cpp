@@ -1,0 +1,94 @@
+// Fuzzes the splitting of downloaded page bytes into the UTF-8 lines of the page buffer.
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "spotlog/stream_lines.h"
+
+namespace {
+
+void Check(bool condition) {
+    if (!condition) {
+        std::abort();
+    }
+}
+
+// UTF-8 decoded by the book, to check IsValidUtf8 against: each sequence's
+// code point must need all its bytes and be a Unicode scalar value.
+bool ReferenceValidUtf8(std::string_view text) {
+    static constexpr char32_t kLeast[] = {0, 0x80, 0x800, 0x10000};
+    std::size_t i = 0;
+    while (i < text.size()) {
+        const auto lead = static_cast<unsigned char>(text[i]);
+        std::size_t more;
+        char32_t cp;
+        if (lead < 0x80) {
+            ++i;
+            continue;
+        } else if ((lead & 0xE0) == 0xC0) {
+            more = 1;
+            cp = lead & 0x1F;
+        } else if ((lead & 0xF0) == 0xE0) {
+            more = 2;
+            cp = lead & 0x0F;
+        } else if ((lead & 0xF8) == 0xF0) {
+            more = 3;
+            cp = lead & 0x07;
+        } else {
+            return false;
+        }
+        if (text.size() - i - 1 < more) {
+            return false;
+        }
+        for (std::size_t k = 1; k <= more; ++k) {
+            const auto next = static_cast<unsigned char>(text[i + k]);
+            if ((next & 0xC0) != 0x80) {
+                return false;
+            }
+            cp = (cp << 6) | (next & 0x3F);
+        }
+        if (cp < kLeast[more] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) {
+            return false;
+        }
+        i += more + 1;
+    }
+    return true;
+}
+
+bool StartsWithByteOrderMark(std::string_view bytes) {
+    return bytes.starts_with("\xEF\xBB\xBF") || bytes.starts_with("\xFF\xFE") ||
+           bytes.starts_with("\xFE\xFF");
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    const std::string_view bytes(reinterpret_cast<const char*>(data), size);
+    Check(IsValidUtf8(bytes) == ReferenceValidUtf8(bytes));
+    const std::vector<std::string> lines = SplitStreamLines(bytes);
+
+    // Every line must go into a GTK text view as it is.
+    for (const std::string& line : lines) {
+        Check(IsValidUtf8(line) && ReferenceValidUtf8(line));
+        Check(line.find_first_of("\r\n") == std::string::npos);
+    }
+
+    // UTF-8 text broken only by LF comes back byte for byte when the lines are
+    // joined again.
+    if (!StartsWithByteOrderMark(bytes) && bytes.find('\r') == std::string_view::npos &&
+        IsValidUtf8(bytes)) {
+        std::string joined;
+        for (const std::string& line : lines) {
+            joined += line;
+            joined += '\n';
+        }
+        if (!bytes.empty() && bytes.back() != '\n') {
+            joined.pop_back();
+        }
+        Check(joined == bytes);
+    }
+    return 0;
+}

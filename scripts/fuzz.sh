@@ -1,0 +1,90 @@
+#!/bin/sh
+# Builds the libFuzzer targets with clang in build-fuzz and runs each of them for
+# FUZZ_SECONDS (default 60). Usage: scripts/fuzz.sh [target...], where a target is
+# row_extraction, stream_lines, str_to_int or http_reply (all when none is given).
+# Inputs that found something new go to build-fuzz/corpus/<target>, a crashing
+# input to build-fuzz/crashes/<target>-*. Exits non-zero when any target fails.
+set -eu
+cd "$(dirname "$0")/.."
+
+SECONDS_PER_TARGET=${FUZZ_SECONDS:-60}
+BUILD_DIR=build-fuzz
+ALL_TARGETS="row_extraction stream_lines str_to_int http_reply"
+TARGETS=${*:-$ALL_TARGETS}
+
+for target in $TARGETS; do
+    case " $ALL_TARGETS " in
+        *" $target "*) ;;
+        *) echo "fuzz: unknown target '$target' (known: $ALL_TARGETS)" >&2; exit 2 ;;
+    esac
+done
+
+# clang and its libFuzzer runtime are needed here only, so they are installed
+# here and not with the everyday build dependencies.
+missing=""
+for pkg in clang libclang-rt-14-dev; do
+    case "$(dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null || true)" in
+        *"install ok installed"*) ;;
+        *) missing="$missing $pkg" ;;
+    esac
+done
+if [ -n "$missing" ]; then
+    if [ "$(id -u)" -eq 0 ]; then
+        SUDO=""
+    elif command -v sudo >/dev/null 2>&1; then
+        SUDO="sudo"
+    else
+        echo "fuzz: need root or sudo to install:$missing" >&2
+        exit 1
+    fi
+    echo "fuzz: installing$missing"
+    $SUDO apt-get update -qq
+    # shellcheck disable=SC2086
+    DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq --no-install-recommends $missing
+fi
+
+cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
+    -DLINKWISE_FUZZ=ON -DLINKWISE_TESTS=OFF
+cmake --build "$BUILD_DIR" --target fuzzers
+
+# Leaks count as failures here, unlike in the sanitized test suite: the code
+# under test is ours alone, without GTK.
+export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1}"
+export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}"
+
+failed=""
+summary=""
+for target in $TARGETS; do
+    work="$BUILD_DIR/corpus/$target"
+    log="$BUILD_DIR/fuzz-$target.log"
+    mkdir -p "$work" "$BUILD_DIR/crashes"
+    extra=""
+    [ -f "fuzz/$target.dict" ] && extra="-dict=fuzz/$target.dict"
+    # The fake server keeps every request it gets, so each input ends with more
+    # allocations than frees and libFuzzer would run a full leak scan after each
+    # one. A leak still fails the run: LeakSanitizer scans once when it ends.
+    [ "$target" = http_reply ] && extra="$extra -detect_leaks=0"
+    echo "fuzz: $target for ${SECONDS_PER_TARGET}s (log: $log)"
+    # The first corpus directory takes the new inputs; the committed seeds stay as they are.
+    # shellcheck disable=SC2086
+    if "$BUILD_DIR/fuzz/fuzz_$target" -max_total_time="$SECONDS_PER_TARGET" -timeout=10 \
+        -rss_limit_mb=2048 -print_final_stats=1 $extra \
+        -artifact_prefix="$BUILD_DIR/crashes/$target-" "$work" "fuzz/corpus/$target" \
+        >"$log" 2>&1; then
+        result="clean"
+    else
+        result="FAILED"
+        failed="$failed $target"
+        tail -n 40 "$log" >&2
+    fi
+    runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log" | tail -n 1)
+    summary="$summary$target: $result, ${runs:-?} runs in ${SECONDS_PER_TARGET}s
+"
+done
+
+printf '%s' "$summary"
+if [ -n "$failed" ]; then
+    echo "fuzz: failed:$failed (inputs under $BUILD_DIR/crashes)" >&2
+    exit 1
+fi
