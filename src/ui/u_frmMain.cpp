@@ -138,7 +138,11 @@ void TfrmMain::SetUpControls() {
         {&leSpotterCS1, "Spotted Callsign", "leSpotterCS1"},
     };
     for (const Control& control : controls) {
-        control.widget->SetFont(kUiFont, kUiFontPixels);
+        // The two text editors get fonts of their own below; each font an
+        // editor is given makes it measure its gutter again.
+        if (control.widget != &SynEdit1 && control.widget != &SynEdit2) {
+            control.widget->SetFont(kUiFont, kUiFontPixels);
+        }
         control.widget->SetAccessible(control.accessibleName ? control.accessibleName : "",
                                       control.id);
     }

@@ -99,9 +99,10 @@ void TfrmMain::Button2Click() {
         SynEdit1.LoadLines(page);
         SynEdit2.Clear();
     }
-    for (const std::string& spotLine : ExtractSpotLines(page)) {
-        SynEdit2.AppendLine(spotLine);
-    }
+    // The log was just emptied, so loading all spot lines at once gives the
+    // same text, caret and (empty) undo history as appending them one by one,
+    // without a buffer insert and gutter update per line.
+    SynEdit2.LoadLines(ExtractSpotLines(page));
 }
 
 void TfrmMain::SynEdit2DblClick() {

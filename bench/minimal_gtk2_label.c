@@ -1,0 +1,17 @@
+/* A second yardstick for start-up and memory: the empty window of minimal_gtk2_window with one line
+ * of text in it, so it also pays for the text stack (fontconfig, Pango, HarfBuzz, FreeType) that
+ * any window with text needs. Built twice, once also linked with libcurl (never called), to show
+ * what loading that library and its dependencies costs by itself. */
+#include <gtk/gtk.h>
+
+int main(int argc, char** argv) {
+    gtk_init(&argc, &argv);
+    GtkWidget* window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
+    gtk_window_set_default_size(GTK_WINDOW(window), 831, 640);
+    gtk_window_set_title(GTK_WINDOW(window), "Linkwise");
+    gtk_container_add(GTK_CONTAINER(window), gtk_label_new("Reported WSPR spot SNR:"));
+    g_signal_connect(window, "destroy", G_CALLBACK(gtk_main_quit), NULL);
+    gtk_widget_show_all(window);
+    gtk_main();
+    return 0;
+}
