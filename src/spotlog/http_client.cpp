@@ -348,8 +348,12 @@ HeaderList BuildHeaderList(const std::vector<std::pair<std::string, std::string>
 
 void Configure(CURL* easy, const ParsedUrl& url, const curl_slist* headers, Transfer& transfer,
                const HttpClientLimits& limits, char* errorText) {
-    const std::string origin =
-        "http://" + url.host + (url.port == 80 ? "" : ":" + std::to_string(url.port)) + "/";
+    std::string origin = "http://" + url.host;
+    if (url.port != 80) {
+        origin += ':';
+        origin += std::to_string(url.port);
+    }
+    origin += '/';
     SetOption(easy, CURLOPT_URL, origin.c_str());
     SetOption(easy, CURLOPT_REQUEST_TARGET, url.target.c_str());
     SetOption(easy, CURLOPT_PROTOCOLS_STR, "http");

@@ -101,7 +101,9 @@ std::string Watts(int dbm) {
 }
 
 std::string SignedDbm(int dbm) {
-    return (dbm >= 0 ? "+" : "") + std::to_string(dbm);
+    std::string text = dbm >= 0 ? "+" : "";
+    text += std::to_string(dbm);
+    return text;
 }
 
 // "2026-12-14 04:32" minus the given minutes.
@@ -176,7 +178,7 @@ std::vector<SpotRow> MakeSpotRows(int count, uint64_t seed) {
         const int km = random.Between(0, 19999);
         row.km = std::to_string(km);
         row.mi = std::to_string(static_cast<int>(std::lround(km * 0.621371)));
-        row.mode = "2";
+        row.mode.assign(1, '2');  // assigning a literal trips a false GCC 12 -Wrestrict
         row.version = std::string(random.Pick(kVersions));
         rows.push_back(std::move(row));
     }
