@@ -7,6 +7,8 @@
 #include <filesystem>
 #include <string>
 
+#include "gtkpp/busy_cursor.h"
+
 namespace gtkpp {
 namespace {
 
@@ -24,6 +26,7 @@ GtkWidget* NewMessageDialog(GtkMessageType type, GtkButtonsType buttons, std::st
     GtkWidget* dialog =
         gtk_message_dialog_new(dialogParent, GTK_DIALOG_MODAL, type, buttons, "%s", copy.c_str());
     gtk_window_set_position(GTK_WINDOW(dialog), GTK_WIN_POS_CENTER_ON_PARENT);
+    BusyCursor::CoverWhenShown(dialog);
     return dialog;
 }
 

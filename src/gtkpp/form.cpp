@@ -1,4 +1,4 @@
-// Fixed-size top-level window, resolution scaling and the busy cursor.
+// Fixed-size top-level window and resolution scaling.
 #include "gtkpp/form.h"
 
 #include <gtk/gtk.h>
@@ -19,15 +19,6 @@ void RestrictDecorations(GtkWidget* window, gpointer) {
                                                             GDK_DECOR_MENU | GDK_DECOR_MINIMIZE));
     gdk_window_set_functions(
         gdkWindow, static_cast<GdkWMFunction>(GDK_FUNC_MOVE | GDK_FUNC_MINIMIZE | GDK_FUNC_CLOSE));
-}
-
-void SetCursor(GtkWidget* window, GdkCursor* cursor) {
-    GdkWindow* gdkWindow = gtk_widget_get_window(window);
-    if (!gdkWindow) {
-        return;
-    }
-    gdk_window_set_cursor(gdkWindow, cursor);
-    gdk_display_sync(gtk_widget_get_display(window));
 }
 
 // Closing the window ends the event loop; the window itself is destroyed by
@@ -101,16 +92,6 @@ double ScreenScaleFactor() {
     // layout by a pixel.
     const double dpi = std::round(gdk_screen_get_resolution(gdk_screen_get_default()));
     return dpi > 0 ? dpi / kDesignDpi : 1.0;
-}
-
-BusyCursor::BusyCursor(GtkWidget* window) : window_(window) {
-    GdkCursor* watch = gdk_cursor_new_for_display(gtk_widget_get_display(window_), GDK_WATCH);
-    SetCursor(window_, watch);
-    gdk_cursor_unref(watch);
-}
-
-BusyCursor::~BusyCursor() {
-    SetCursor(window_, nullptr);
 }
 
 }  // namespace gtkpp

@@ -1,7 +1,7 @@
 // Form: a top-level window of fixed size whose controls sit at fixed places.
 // It sets the caption and icon, keeps the window from being resized or
-// maximised, scales the whole layout for the screen's resolution and sets
-// the busy cursor. It owns the window widget (and so the widget tree); the
+// maximised and scales the whole layout for the screen's resolution.
+// It owns the window widget (and so the widget tree); the
 // program's own state lives elsewhere.
 #pragma once
 
@@ -47,18 +47,5 @@ class Form {
 
 // The screen's pixels per inch over the 96 the layouts are designed for.
 double ScreenScaleFactor();
-
-// Shows the hourglass over the window for as long as it lives, and makes sure
-// the X server has it before the caller blocks the main loop.
-class BusyCursor {
-  public:
-    explicit BusyCursor(GtkWidget* window);
-    ~BusyCursor();
-    BusyCursor(const BusyCursor&) = delete;
-    BusyCursor& operator=(const BusyCursor&) = delete;
-
-  private:
-    GtkWidget* window_;
-};
 
 }  // namespace gtkpp

@@ -1,15 +1,11 @@
-// Exception boundary for GTK callbacks.
+// Exception boundary for GTK callbacks: the report of what escaped.
 #include "gtkpp/guarded_call.h"
-
-#include <exception>
-#include <string>
 
 #include "gtkpp/error_report.h"
 
-namespace gtkpp {
-namespace {
+namespace gtkpp::detail {
 
-void Report(const char* message) noexcept {
+void ReportEscapedException(const char* message) noexcept {
     try {
         ShowErrorReport(message);
     } catch (...) {
@@ -18,16 +14,4 @@ void Report(const char* message) noexcept {
     }
 }
 
-}  // namespace
-
-void GuardedCall(const std::function<void()>& work) noexcept {
-    try {
-        work();
-    } catch (const std::exception& e) {
-        Report(e.what());
-    } catch (...) {
-        Report("Unknown exception");
-    }
-}
-
-}  // namespace gtkpp
+}  // namespace gtkpp::detail

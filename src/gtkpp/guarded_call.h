@@ -4,12 +4,27 @@
 // report does.
 #pragma once
 
-#include <functional>
+#include <exception>
 
 namespace gtkpp {
 
+namespace detail {
+// Shows the generic error report for an exception that escaped a handler.
+void ReportEscapedException(const char* message) noexcept;
+}  // namespace detail
+
 // Runs `work`; an exception that leaves it goes to the generic error report,
-// and then control returns to GTK with everything as `work` left it.
-void GuardedCall(const std::function<void()>& work) noexcept;
+// and then control returns to GTK with everything as `work` left it. A
+// template, so that wrapping the work allocates nothing outside the guard.
+template <typename Work>
+void GuardedCall(Work&& work) noexcept {
+    try {
+        work();
+    } catch (const std::exception& e) {
+        detail::ReportEscapedException(e.what());
+    } catch (...) {
+        detail::ReportEscapedException("Unknown exception");
+    }
+}
 
 }  // namespace gtkpp

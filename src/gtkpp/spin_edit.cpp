@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <charconv>
+#include <limits>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -13,38 +15,57 @@
 namespace gtkpp {
 namespace {
 
-bool IsTypedKey() {
-    GdkEvent* event = gtk_get_current_event();
-    if (!event) {
-        return false;
-    }
-    const bool typed = event->type == GDK_KEY_PRESS;
-    gdk_event_free(event);
-    return typed;
-}
-
-bool AllowedWhileTyping(char c) {
+bool AllowedWhileTyping(gunichar c) {
     return (c >= '0' && c <= '9') || c == '+' || c == '-';
 }
 
-void OnInsertText(GtkEditable* editable, gchar* text, gint length, gint* position, gpointer) {
-    if (!IsTypedKey()) {
-        return;
+// Drops a typed character other than a digit, "+" or "-" before the entry
+// sees the key, so a selection it would have replaced stays as it is. Keys
+// with Ctrl or Alt (copy, cut, paste, undo) and keys that type nothing
+// (Backspace, Tab, arrows) pass, and so does pasted text.
+gboolean OnKeyPress(GtkWidget*, GdkEventKey* event, gpointer) {
+    if (event->state & (GDK_CONTROL_MASK | GDK_MOD1_MASK)) {
+        return FALSE;
     }
-    const std::string_view typed(text, length < 0 ? std::char_traits<char>::length(text) : length);
-    std::string kept;
-    std::copy_if(typed.begin(), typed.end(), std::back_inserter(kept), AllowedWhileTyping);
-    if (kept.size() == typed.size()) {
-        return;
+    const gunichar typed = gdk_keyval_to_unicode(event->keyval);
+    const bool printable = typed >= 0x20 && typed != 0x7F;
+    return printable && !AllowedWhileTyping(typed);
+}
+
+// Whole number in the text, or nothing for text that is not one ("", "-",
+// "+-5", "12a"). A number beyond what long long holds reads as that end.
+std::optional<long long> ParseInteger(std::string_view text) {
+    if (!text.empty() && text.front() == '+') {
+        text.remove_prefix(1);
+        if (!text.empty() && text.front() == '-') {
+            return std::nullopt;
+        }
     }
-    g_signal_stop_emission_by_name(editable, "insert-text");
-    if (!kept.empty()) {
-        g_signal_handlers_block_by_func(editable, reinterpret_cast<gpointer>(OnInsertText),
-                                        nullptr);
-        gtk_editable_insert_text(editable, kept.c_str(), static_cast<gint>(kept.size()), position);
-        g_signal_handlers_unblock_by_func(editable, reinterpret_cast<gpointer>(OnInsertText),
-                                          nullptr);
+    long long parsed = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), parsed);
+    if (text.empty() || end != text.data() + text.size()) {
+        return std::nullopt;
     }
+    if (error == std::errc::result_out_of_range) {
+        return text.front() == '-' ? std::numeric_limits<long long>::min()
+                                   : std::numeric_limits<long long>::max();
+    }
+    if (error != std::errc()) {
+        return std::nullopt;
+    }
+    return parsed;
+}
+
+// GTK reads the text itself when the field loses focus or Enter is pressed;
+// it must read it by the same rules as the change handler, not turn text
+// that is no number into 0.
+gint OnInput(GtkSpinButton*, gdouble* value, gpointer self) {
+    gint handled = FALSE;
+    GuardedCall([&] {
+        *value = static_cast<const SpinEdit*>(self)->Value();
+        handled = TRUE;
+    });
+    return handled;
 }
 
 void OnChanged(GtkEditable*, gpointer self) {
@@ -62,26 +83,15 @@ SpinEdit::SpinEdit(GtkWidget* spinButton) : Widget(spinButton) {
     max_ = static_cast<int>(upper);
     lastValid_ = gtk_spin_button_get_value_as_int(spin);
     gtk_spin_button_set_numeric(spin, FALSE);
-    g_signal_connect(spinButton, "insert-text", G_CALLBACK(OnInsertText), nullptr);
+    g_signal_connect(spinButton, "key-press-event", G_CALLBACK(OnKeyPress), nullptr);
+    g_signal_connect(spinButton, "input", G_CALLBACK(OnInput), this);
     g_signal_connect(spinButton, "changed", G_CALLBACK(OnChanged), this);
 }
 
 int SpinEdit::Value() const {
-    const std::string_view text = gtk_entry_get_text(GTK_ENTRY(Handle()));
-    std::string_view digits = text;
-    if (!digits.empty() && digits.front() == '+') {
-        digits.remove_prefix(1);
+    if (const auto parsed = ParseInteger(gtk_entry_get_text(GTK_ENTRY(Handle())))) {
+        lastValid_ = static_cast<int>(std::clamp<long long>(*parsed, min_, max_));
     }
-    long long parsed = 0;
-    const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), parsed);
-    if (digits.empty() || end != digits.data() + digits.size() ||
-        (error != std::errc() && error != std::errc::result_out_of_range)) {
-        return lastValid_;
-    }
-    if (error == std::errc::result_out_of_range) {
-        parsed = digits.front() == '-' ? min_ : max_;
-    }
-    lastValid_ = static_cast<int>(std::clamp<long long>(parsed, min_, max_));
     return lastValid_;
 }
 

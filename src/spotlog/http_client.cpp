@@ -165,9 +165,7 @@ struct Transfer {
     Clock::time_point lastActivity = Clock::now();
 };
 
-size_t OnHeaderLine(char* buffer, size_t size, size_t count, void* userdata) {
-    auto& t = *static_cast<Transfer*>(userdata);
-    const size_t length = size * count;
+size_t HandleHeaderLine(char* buffer, size_t length, Transfer& t) {
     const std::string_view line(buffer, length);
     t.lastActivity = Clock::now();
     switch (t.phase) {
@@ -201,9 +199,7 @@ size_t OnHeaderLine(char* buffer, size_t size, size_t count, void* userdata) {
     return length;
 }
 
-size_t OnBodyBytes(char* buffer, size_t size, size_t count, void* userdata) {
-    auto& t = *static_cast<Transfer*>(userdata);
-    const size_t length = size * count;
+size_t HandleBodyBytes(char* buffer, size_t length, Transfer& t) {
     t.lastActivity = Clock::now();
     if (t.phase == Transfer::Phase::StatusLine) {
         // curl hands over a reply that does not start with "HTTP/" as a bare
@@ -225,6 +221,27 @@ size_t OnBodyBytes(char* buffer, size_t size, size_t count, void* userdata) {
     t.stream.append(buffer, length);
     t.bodyBytes += length;
     return length;
+}
+
+// libcurl is C, so nothing may unwind through it: a failure inside a callback
+// (only running out of memory can throw there) stops the transfer instead.
+template <size_t (*Handle)(char*, size_t, Transfer&)>
+size_t Guarded(char* buffer, size_t size, size_t count, void* userdata) noexcept {
+    auto& t = *static_cast<Transfer*>(userdata);
+    try {
+        return Handle(buffer, size * count, t);
+    } catch (const std::exception& e) {
+        t.failure.assign(e.what());
+        return 0;
+    }
+}
+
+size_t OnHeaderLine(char* buffer, size_t size, size_t count, void* userdata) noexcept {
+    return Guarded<HandleHeaderLine>(buffer, size, count, userdata);
+}
+
+size_t OnBodyBytes(char* buffer, size_t size, size_t count, void* userdata) noexcept {
+    return Guarded<HandleBodyBytes>(buffer, size, count, userdata);
 }
 
 // Called once the connection stands, just before the request goes out: from

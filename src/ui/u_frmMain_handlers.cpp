@@ -4,6 +4,7 @@
 
 #include "calc/power_caption.h"
 #include "calc/required_snr.h"
+#include "gtkpp/busy_cursor.h"
 #include "gtkpp/error_report.h"
 #include "spotlog/download_to_stream.h"
 #include "spotlog/row_extraction.h"
@@ -88,7 +89,7 @@ void TfrmMain::Button2Click() {
     {
         // The hourglass goes on every path out of this block, exceptions
         // included; the error dialog is shown while it is still up.
-        gtkpp::BusyCursor busy(frmMain.Handle());
+        gtkpp::BusyCursor busy;
         std::string stream;
         std::string errorText;
         if (!DownloadToStream(url, stream, errorText, limits_)) {

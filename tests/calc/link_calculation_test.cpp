@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstddef>
+#include <ostream>
 
 #include "calc/required_snr.h"
 
@@ -25,6 +26,10 @@ struct ModeCase {
     const char* text;
     Verdict verdict;
 };
+
+void PrintTo(const ModeCase& c, std::ostream* out) {
+    *out << c.mode;
+}
 
 class WorkedExample : public testing::TestWithParam<ModeCase> {};
 

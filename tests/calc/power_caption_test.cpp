@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <clocale>
+#include <ostream>
 #include <string>
 
 namespace {
@@ -12,6 +13,10 @@ struct CaptionCase {
     int dbm;
     const char* caption;
 };
+
+void PrintTo(const CaptionCase& c, std::ostream* out) {
+    *out << c.dbm << " dBm";
+}
 
 class PowerCaptionTest : public testing::TestWithParam<CaptionCase> {};
 

@@ -501,7 +501,7 @@ TEST_F(TextEditorTest, ErrorReportFromDoubleClickDoesNotLeaveTheViewSelecting) {
     editor_->OnDoubleClick = [] { throw std::runtime_error("\"\" is an invalid integer"); };
     gtktest::ResetDialogs();
     bool released = false;
-    gtktest::AnswerNextDialog("OK", nullptr, [&] {
+    gtktest::AnswerNextDialog("OK", nullptr, [&](GtkWidget*) {
         if (!released) {
             released = true;
             SendButton(GDK_BUTTON_RELEASE, 0);

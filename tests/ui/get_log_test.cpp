@@ -1,8 +1,8 @@
 // "Get log" in the real window against a fake spot database on loopback: the
 // request it sends, the page buffer and spot log it fills, the busy cursor,
 // and how each kind of failure reaches the user.
-#include <gtk/gtk.h>
 #include <gtest/gtest.h>
+#include <gtk/gtk.h>
 
 #include <atomic>
 #include <string>
@@ -15,7 +15,7 @@
 namespace {
 
 class GetLogTest : public MainWindowTest {
-protected:
+  protected:
     void SetUp() override {
         SetScreenDpi(96);
         HttpClientLimits limits;
@@ -23,10 +23,32 @@ protected:
         Open(server.Database(), limits);
     }
 
-    // Whether the window shows the hourglass right now.
+    static GdkCursorType CursorOf(GdkWindow* window) {
+        GdkCursor* cursor = gdk_window_get_cursor(window);
+        return cursor ? gdk_cursor_get_cursor_type(cursor) : GDK_BLANK_CURSOR;
+    }
+
+    GdkWindow* SpotLogTextWindow() const {
+        return gtk_text_view_get_window(frm->SynEdit2.View(), GTK_TEXT_WINDOW_TEXT);
+    }
+
+    GdkWindow* CallsignTextWindow() const {
+        return gtk_entry_get_text_window(GTK_ENTRY(frm->leSpotterCS.Handle()));
+    }
+
+    // Whether the hourglass shows over the window and the controls in it
+    // (which have cursors of their own).
     bool ShowsHourglass() const {
-        GdkCursor* cursor = gdk_window_get_cursor(gtk_widget_get_window(frm->frmMain.Handle()));
-        return cursor && gdk_cursor_get_cursor_type(cursor) == GDK_WATCH;
+        return CursorOf(gtk_widget_get_window(frm->frmMain.Handle())) == GDK_WATCH &&
+               CursorOf(SpotLogTextWindow()) == GDK_WATCH &&
+               CursorOf(CallsignTextWindow()) == GDK_WATCH;
+    }
+
+    // Whether every window has its own cursor back.
+    bool ShowsOwnCursors() const {
+        return gdk_window_get_cursor(gtk_widget_get_window(frm->frmMain.Handle())) == nullptr &&
+               CursorOf(SpotLogTextWindow()) == GDK_XTERM &&
+               CursorOf(CallsignTextWindow()) == GDK_XTERM;
     }
 
     // Records whether the hourglass was up while the server had the request.
@@ -37,7 +59,7 @@ protected:
     void ExpectClearedResult() {
         EXPECT_EQ(frm->Label13.Text(), "");
         EXPECT_EQ(VisiblePictures(), "");
-        EXPECT_FALSE(ShowsHourglass());
+        EXPECT_TRUE(ShowsOwnCursors());
     }
 
     FakeSpotServer server;
@@ -104,7 +126,10 @@ TEST_F(GetLogTest, AStatusOtherThan200ShowsTheErrorDialogWithTheHourglassUp) {
     frm->SynEdit2.AppendLine("an old spot line");
     gtktest::SeenDialog seen;
     bool hourglassWhileOpen = false;
-    gtktest::AnswerNextDialog("OK", &seen, [&] { hourglassWhileOpen = ShowsHourglass(); });
+    gtktest::AnswerNextDialog("OK", &seen, [&](GtkWidget* dialog) {
+        hourglassWhileOpen =
+            ShowsHourglass() && CursorOf(gtk_widget_get_window(dialog)) == GDK_WATCH;
+    });
 
     frm->Button2.Click();
 
@@ -148,9 +173,9 @@ TEST_F(GetLogTest, AStalledServerIsGivenUpWithAMessage) {
 
 TEST_F(GetLogTest, ACloseBeforeTheStatusLineLeavesEverythingEmptyWithoutAMessage) {
     server.Reply("HTTP/1.1 20");
-    gtktest::ResetDialogs();
+    gtktest::DialogCloser closer;
     frm->Button2.Click();
-    EXPECT_EQ(gtktest::AnsweredDialogs(), 0);
+    EXPECT_EQ(closer.Closed(), 0);
     EXPECT_EQ(frm->SynEdit1.LineCount(), 0);
     EXPECT_EQ(frm->SynEdit2.LineCount(), 0);
     ExpectClearedResult();

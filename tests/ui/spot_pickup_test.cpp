@@ -1,8 +1,8 @@
 // The whole typical use in the real window: "Get log" against a fake spot
 // database, then a double-click on a spot line loads that spot into the
 // calculation and shows its verdict.
-#include <gtk/gtk.h>
 #include <gtest/gtest.h>
+#include <gtk/gtk.h>
 
 #include <string>
 
@@ -13,7 +13,7 @@
 namespace {
 
 class SpotPickupTest : public MainWindowTest {
-protected:
+  protected:
     void SetUp() override {
         SetScreenDpi(96);
         Open(server.Database());

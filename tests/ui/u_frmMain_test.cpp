@@ -5,6 +5,7 @@
 #include <gtk/gtk.h>
 
 #include <cstring>
+#include <ostream>
 
 #include "calc/required_snr.h"
 #include "main_window_fixture.h"
@@ -68,6 +69,10 @@ struct ModeCase {
     const char* label13;
     const char* picture;
 };
+
+void PrintTo(const ModeCase& c, std::ostream* out) {
+    *out << ModeNames[c.index];
+}
 
 class ModeTest : public MainWindowTest, public testing::WithParamInterface<ModeCase> {};
 
@@ -171,6 +176,24 @@ TEST_F(MainWindowTest, SpinTextBeyondTheRangeOrNotANumber) {
     EXPECT_EQ(frm->State().TxPower, 12);
     gtk_entry_set_text(entry, "99999999999999999999");
     EXPECT_EQ(frm->State().TxPower, 60);
+    gtk_entry_set_text(entry, "+7");
+    EXPECT_EQ(frm->State().TxPower, 7);
+    gtk_entry_set_text(entry, "+-5");
+    EXPECT_EQ(frm->State().TxPower, 7);
+}
+
+TEST_F(MainWindowTest, LeavingASpinFieldWithNoNumberKeepsTheLastValidValue) {
+    GtkEntry* entry = GTK_ENTRY(frm->SpinEdit2.Handle());
+    gtk_entry_set_text(entry, "42");
+    gtk_entry_set_text(entry, "");
+    // What GTK does when the field loses the focus or Enter is pressed.
+    gtk_spin_button_update(GTK_SPIN_BUTTON(frm->SpinEdit2.Handle()));
+    EXPECT_STREQ(gtk_entry_get_text(entry), "42");
+    EXPECT_EQ(frm->State().TxPower, 42);
+    gtk_entry_set_text(entry, "75");
+    gtk_spin_button_update(GTK_SPIN_BUTTON(frm->SpinEdit2.Handle()));
+    EXPECT_STREQ(gtk_entry_get_text(entry), "60");
+    EXPECT_EQ(frm->State().TxPower, 60);
 }
 
 TEST_F(MainWindowTest, SpinArrowsStepTheValueAndRecalculate) {
@@ -239,6 +262,27 @@ TEST_F(MainWindowTest, TypingIntoASpinFieldDropsLettersAndRecalculatesPerKey) {
     EXPECT_STREQ(gtk_entry_get_text(GTK_ENTRY(frm->SpinEdit2.Handle())), "42");
     EXPECT_EQ(frm->State().TxPower, 42);
     EXPECT_EQ(frm->Label13.Text(), "Calculated SNR for WSPR: 17dB");
+
+    // A dropped key leaves a selection it would have replaced alone.
+    gtk_editable_select_region(GTK_EDITABLE(frm->SpinEdit2.Handle()), 0, -1);
+    SendKey(frm->frmMain.Handle(), GDK_KEY_x);
+    EXPECT_STREQ(gtk_entry_get_text(GTK_ENTRY(frm->SpinEdit2.Handle())), "42");
+    EXPECT_EQ(frm->State().TxPower, 42);
+}
+
+TEST_F(MainWindowTest, PastedTextIsNotFilteredInASpinField) {
+    GtkWidget* spin = frm->SpinEdit4.Handle();
+    gtk_window_present(GTK_WINDOW(frm->frmMain.Handle()));
+    gtk_widget_grab_focus(spin);
+    gtk_editable_select_region(GTK_EDITABLE(spin), 0, -1);
+    gtk_clipboard_set_text(gtk_clipboard_get(GDK_SELECTION_CLIPBOARD), "ab7", -1);
+    g_signal_emit_by_name(spin, "paste-clipboard");
+    for (int i = 0; i < 50 && std::string(gtk_entry_get_text(GTK_ENTRY(spin))) != "ab7"; ++i) {
+        gtktest::Flush();
+        g_usleep(10000);
+    }
+    EXPECT_STREQ(gtk_entry_get_text(GTK_ENTRY(spin)), "ab7");
+    EXPECT_EQ(frm->State().TxGain, 0);  // not a number: the last valid value
 }
 
 }  // namespace

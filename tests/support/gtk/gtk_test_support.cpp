@@ -14,7 +14,7 @@ int answered = 0;
 struct PendingAnswer {
     std::string button;
     SeenDialog* seen;
-    std::function<void()> onOpen;
+    std::function<void(GtkWidget*)> onOpen;
     int ticksLeft;
 };
 
@@ -97,7 +97,7 @@ gboolean TryAnswer(gpointer data) {
     SeenDialog seen;
     Describe(dialog, seen);
     if (pending->onOpen) {
-        pending->onOpen();
+        pending->onOpen(GTK_WIDGET(dialog));
     }
     if (pending->seen) {
         *pending->seen = seen;
@@ -140,11 +140,26 @@ void Flush() {
     }
 }
 
-void AnswerNextDialog(const std::string& button, SeenDialog* seen, std::function<void()> onOpen) {
+void AnswerNextDialog(const std::string& button, SeenDialog* seen,
+                      std::function<void(GtkWidget*)> onOpen) {
     constexpr int kTickMs = 20;
     constexpr int kGiveUpMs = 10000;
     auto* pending = new PendingAnswer{button, seen, std::move(onOpen), kGiveUpMs / kTickMs};
     g_timeout_add(kTickMs, TryAnswer, pending);
+}
+
+DialogCloser::DialogCloser() : source_(g_timeout_add(20, Tick, this)) {}
+
+DialogCloser::~DialogCloser() {
+    g_source_remove(source_);
+}
+
+int DialogCloser::Tick(void* self) {
+    if (GtkDialog* dialog = FindOpenDialog()) {
+        gtk_dialog_response(dialog, GTK_RESPONSE_DELETE_EVENT);
+        ++static_cast<DialogCloser*>(self)->closed_;
+    }
+    return TRUE;
 }
 
 int AnsweredDialogs() {

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include <gdk/gdk.h>
+#include <gtk/gtk.h>
 
 namespace gtktest {
 
@@ -24,9 +24,26 @@ struct SeenDialog {
 // Answers the next modal dialog that opens with the button whose label is
 // `button` (e.g. "OK"). Returns immediately; the answer happens from the
 // nested main loop of the dialog. `seen` is filled when it is answered.
-// `onOpen`, if given, runs while the dialog is up (e.g. to check the cursor).
+// `onOpen`, if given, runs with the dialog while it is up (e.g. to check the
+// cursor).
 void AnswerNextDialog(const std::string& button, SeenDialog* seen,
-                      std::function<void()> onOpen = {});
+                      std::function<void(GtkWidget* dialog)> onOpen = {});
+
+// Closes every dialog that opens while it lives, and counts them: for tests
+// that expect none, so that one opening fails the test instead of blocking it.
+class DialogCloser {
+  public:
+    DialogCloser();
+    ~DialogCloser();
+    DialogCloser(const DialogCloser&) = delete;
+    DialogCloser& operator=(const DialogCloser&) = delete;
+    int Closed() const { return closed_; }
+
+  private:
+    static int Tick(void* self);
+    unsigned source_;
+    int closed_ = 0;
+};
 
 // Number of dialogs answered since the test began (reset by ResetDialogs).
 int AnsweredDialogs();

@@ -1,0 +1,72 @@
+// The hourglass over all of the program's windows during a blocking call.
+#include "gtkpp/busy_cursor.h"
+
+#include <gtk/gtk.h>
+
+#include "gtkpp/guarded_call.h"
+
+namespace gtkpp {
+namespace {
+
+// One busy period at a time: the handlers run one after the other.
+BusyCursor* active = nullptr;
+
+void Sync() {
+    gdk_display_sync(gdk_display_get_default());
+}
+
+void OnMapped(GtkWidget* widget, gpointer) {
+    GuardedCall([widget] {
+        if (active && gtk_widget_get_window(widget)) {
+            active->Cover(gtk_widget_get_window(widget));
+            Sync();
+        }
+    });
+}
+
+}  // namespace
+
+BusyCursor::BusyCursor() : watch_(gdk_cursor_new(GDK_WATCH)) {
+    GList* toplevels = gtk_window_list_toplevels();
+    for (GList* item = toplevels; item; item = item->next) {
+        if (GdkWindow* window = gtk_widget_get_window(GTK_WIDGET(item->data))) {
+            Cover(window);
+        }
+    }
+    g_list_free(toplevels);
+    active = this;
+    Sync();
+}
+
+BusyCursor::~BusyCursor() {
+    active = nullptr;
+    for (auto saved = saved_.rbegin(); saved != saved_.rend(); ++saved) {
+        if (!gdk_window_is_destroyed(saved->window)) {
+            gdk_window_set_cursor(saved->window, saved->cursor);
+        }
+        if (saved->cursor) {
+            gdk_cursor_unref(saved->cursor);
+        }
+        g_object_unref(saved->window);
+    }
+    gdk_cursor_unref(watch_);
+    Sync();
+}
+
+void BusyCursor::Cover(GdkWindow* window) {
+    GdkCursor* own = gdk_window_get_cursor(window);
+    saved_.push_back({GDK_WINDOW(g_object_ref(window)), own ? gdk_cursor_ref(own) : nullptr});
+    gdk_window_set_cursor(window, watch_);
+    for (GList* child = gdk_window_peek_children(window); child; child = child->next) {
+        Cover(GDK_WINDOW(child->data));
+    }
+}
+
+void BusyCursor::CoverWhenShown(GtkWidget* window) {
+    if (active) {
+        // After the window's own map handler, so its inner windows exist.
+        g_signal_connect_after(window, "map", G_CALLBACK(OnMapped), nullptr);
+    }
+}
+
+}  // namespace gtkpp

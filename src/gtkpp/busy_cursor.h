@@ -1,0 +1,40 @@
+// BusyCursor: the hourglass over the whole program for as long as it lives:
+// over every top-level window and every window inside them (an entry's text
+// area, a text view), and over a dialog opened meanwhile. Each window gets its
+// own cursor back afterwards. It does not stop input; a blocking call does.
+#pragma once
+
+#include <vector>
+
+typedef struct _GtkWidget GtkWidget;
+typedef struct _GdkDrawable GdkWindow;
+typedef struct _GdkCursor GdkCursor;
+
+namespace gtkpp {
+
+class BusyCursor {
+  public:
+    // Shows the hourglass and makes sure the X server has it before the
+    // caller blocks the main loop.
+    BusyCursor();
+    ~BusyCursor();
+    BusyCursor(const BusyCursor&) = delete;
+    BusyCursor& operator=(const BusyCursor&) = delete;
+
+    // A window opened while the program is busy (a dialog) gets the hourglass
+    // as soon as it is on screen, when anything is busy; otherwise nothing.
+    static void CoverWhenShown(GtkWidget* window);
+
+    // For GTK's signal trampolines only.
+    void Cover(GdkWindow* window);
+
+  private:
+    struct Saved {
+        GdkWindow* window;
+        GdkCursor* cursor;  // null: the window had its parent's cursor
+    };
+    GdkCursor* watch_;
+    std::vector<Saved> saved_;
+};
+
+}  // namespace gtkpp
