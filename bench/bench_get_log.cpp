@@ -23,6 +23,7 @@
 
 #include "../tests/support/net/fake_spot_server.h"
 #include "../tests/support/net/spot_page.h"
+#include "median_collector.h"
 #include "spotlog/download_to_stream.h"
 #include "spotlog/query_url.h"
 #include "ui/u_frmMain.h"
@@ -120,24 +121,6 @@ void DrainMainLoop() {
     }
     gdk_flush();
 }
-
-class MedianCollector : public benchmark::ConsoleReporter {
-  public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& run : runs) {
-            if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median") {
-                seconds[run.run_name.function_name] =
-                    run.real_accumulated_time / static_cast<double>(run.iterations);
-                for (const auto& [name, counter] : run.counters) {
-                    counters[run.run_name.function_name + " " + name] = counter.value;
-                }
-            }
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-    std::map<std::string, double> seconds;
-    std::map<std::string, double> counters;
-};
 
 }  // namespace
 

@@ -34,6 +34,7 @@
 #include <vector>
 
 #include "../tests/support/net/spot_page.h"
+#include "median_collector.h"
 #include "spotlog/row_extraction.h"
 #include "spotlog/stream_lines.h"
 
@@ -119,25 +120,6 @@ struct Page {
     int rows = 0;
     std::string bytes;
     fs::path file;
-};
-
-// Keeps the median of each repeated benchmark, by name.
-class MedianCollector : public benchmark::ConsoleReporter {
-  public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& run : runs) {
-            if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median") {
-                seconds[run.run_name.function_name] =
-                    run.real_accumulated_time / static_cast<double>(run.iterations);
-                for (const auto& [name, counter] : run.counters) {
-                    counters[run.run_name.function_name + " " + name] = counter.value;
-                }
-            }
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-    std::map<std::string, double> seconds;
-    std::map<std::string, double> counters;
 };
 
 long MinorFaults() {

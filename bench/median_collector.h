@@ -1,0 +1,28 @@
+// MedianCollector: a console reporter that also keeps the median time of each
+// repeated benchmark and its counters, by name, so a driver can print ratios
+// against a peer measured in the same run.
+#pragma once
+
+#include <benchmark/benchmark.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+class MedianCollector : public benchmark::ConsoleReporter {
+  public:
+    void ReportRuns(const std::vector<Run>& runs) override {
+        for (const Run& run : runs) {
+            if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median") {
+                seconds[run.run_name.function_name] =
+                    run.real_accumulated_time / static_cast<double>(run.iterations);
+                for (const auto& [name, counter] : run.counters) {
+                    counters[run.run_name.function_name + " " + name] = counter.value;
+                }
+            }
+        }
+        ConsoleReporter::ReportRuns(runs);
+    }
+    std::map<std::string, double> seconds;
+    std::map<std::string, double> counters;
+};
