@@ -31,7 +31,9 @@ configure: deps $(BUILD_DIR)/build.ninja
 build: configure
 	cmake --build $(BUILD_DIR)
 
-run: build
+# Only the program: no need to wait for the test suite to compile.
+run: configure
+	cmake --build $(BUILD_DIR) --target linkwise
 	./$(BUILD_DIR)/linkwise
 
 test: build
