@@ -82,25 +82,18 @@ TfrmMain::TfrmMain(SpotDatabase database, HttpClientLimits limits)
     FormCreate();
     const double factor = gtkpp::ScreenScaleFactor();
     if (factor != 1.0) {
-        std::vector<gtkpp::Widget*> controls = {
-            &ComboBox1, &Label1,    &Label2,    &SpinEdit1,   &Label3,  &SpinEdit2, &Label4,
-            &Label5,    &Label6,    &SpinEdit3, &Label7,      &Label8,  &Label9,    &SpinEdit4,
-            &SpinEdit5, &Label10,   &Label11,   &Button1,     &Label13, &Button2,   &leSpotterCS,
-            &SynEdit2,  &SynEdit1,  &leFreq,    &leSpottedCS, &leQRA,   &ImNei,     &ImKanskje,
-            &ImJa,      &ComboBox2, &cbBand,    &Label12,     &cbLines, &Label14,   &leSpotterCS1};
+        std::vector<gtkpp::Widget*> controls;
+        for (const Control& control : Controls()) {
+            controls.push_back(control.widget);
+        }
         frmMain.ScaleBy(factor, controls);
     }
     // Only now, so that no change handler runs while the window is built.
     ConnectEvents();
 }
 
-void TfrmMain::SetUpControls() {
-    struct Control {
-        gtkpp::Widget* widget;
-        const char* accessibleName;  // null: a label speaks its own text
-        const char* id;
-    };
-    const Control controls[] = {
+std::vector<TfrmMain::Control> TfrmMain::Controls() {
+    return {
         {&ComboBox1, "Operating mode", "ComboBox1"},
         {&Label1, nullptr, "Label1"},
         {&Label2, nullptr, "Label2"},
@@ -137,7 +130,10 @@ void TfrmMain::SetUpControls() {
         {&Label14, nullptr, "Label14"},
         {&leSpotterCS1, "Spotted Callsign", "leSpotterCS1"},
     };
-    for (const Control& control : controls) {
+}
+
+void TfrmMain::SetUpControls() {
+    for (const Control& control : Controls()) {
         // The two text editors get fonts of their own below; each font an
         // editor is given makes it measure its gutter again.
         if (control.widget != &SynEdit1 && control.widget != &SynEdit2) {

@@ -5,6 +5,8 @@
 // here computes more than which text or picture to show.
 #pragma once
 
+#include <vector>
+
 #include "calc/link_calculation.h"
 #include "calc/link_state.h"
 #include "gtkpp/builder.h"
@@ -80,6 +82,15 @@ class TfrmMain {
     gtkpp::LabeledEdit leSpotterCS1;
 
   private:
+    // Every control of the layout, in its order, with what a screen reader
+    // calls it and the id it is found by.
+    struct Control {
+        gtkpp::Widget* widget;
+        const char* accessibleName;  // null: a label speaks its own text
+        const char* id;
+    };
+    std::vector<Control> Controls();
+
     void SetUpControls();
     void ConnectEvents();
     void ShowVerdict(Verdict verdict);
