@@ -21,27 +21,7 @@ done
 
 # clang and its libFuzzer runtime are needed here only, so they are installed
 # here and not with the everyday build dependencies.
-missing=""
-for pkg in clang libclang-rt-14-dev; do
-    case "$(dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null || true)" in
-        *"install ok installed"*) ;;
-        *) missing="$missing $pkg" ;;
-    esac
-done
-if [ -n "$missing" ]; then
-    if [ "$(id -u)" -eq 0 ]; then
-        SUDO=""
-    elif command -v sudo >/dev/null 2>&1; then
-        SUDO="sudo"
-    else
-        echo "fuzz: need root or sudo to install:$missing" >&2
-        exit 1
-    fi
-    echo "fuzz: installing$missing"
-    $SUDO apt-get update -qq
-    # shellcheck disable=SC2086
-    DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq --no-install-recommends $missing
-fi
+sh scripts/install-deps.sh clang libclang-rt-14-dev
 
 cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \

@@ -1,5 +1,6 @@
 #!/bin/sh
-# Installs the Debian packages that building, running and testing Linkwise need.
+# Installs the Debian packages that building, running and testing Linkwise need,
+# or, given package names, just those (the fuzz runner asks for clang that way).
 # Idempotent: packages already present are left alone, and apt is not touched at all
 # when nothing is missing. Works as root or through sudo.
 set -eu
@@ -10,6 +11,10 @@ libgtest-dev libgmock-dev libbenchmark-dev
 xvfb xauth fonts-liberation
 dbus at-spi2-core libatk-adaptor libgail-common python3-pyatspi
 appstream desktop-file-utils dpkg-dev"
+
+if [ $# -gt 0 ]; then
+    PACKAGES="$*"
+fi
 
 missing=""
 for pkg in $PACKAGES; do

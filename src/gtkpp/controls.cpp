@@ -86,12 +86,10 @@ void LabeledEdit::ScaleBy(double factor) {
     const int gap = ScalePixels(kLabelGap, factor);
     label_.SetBounds({ScalePixels(b.left, factor), ScalePixels(b.top, factor) - labelHeight - gap,
                       ScalePixels(b.width, factor), labelHeight});
-    if (label_.FontPixels() > 0) {
-        label_.SetFont(label_.FontFamily(), label_.FontPixels() * factor);
-    }
 }
 
-void LabeledEdit::SetLabelFont(const std::string& family, double pixels) {
+void LabeledEdit::SetFont(const std::string& family, double pixels) {
+    Widget::SetFont(family, pixels);
     label_.SetFont(family, pixels);
 }
 

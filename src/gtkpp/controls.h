@@ -46,7 +46,8 @@ class LabeledEdit : public Widget {
     std::string Caption() const;
     void SetBounds(const Bounds& bounds) override;
     void ScaleBy(double factor) override;
-    void SetLabelFont(const std::string& family, double pixels);
+    // The caption label shares the edit's font.
+    void SetFont(const std::string& family, double pixels) override;
 
   private:
     Label label_;

@@ -39,9 +39,8 @@ class Widget {
 
     // Font family and absolute pixel size, applied to the widget and the
     // widgets inside it (a combo box's entry, a spin field's text).
-    void SetFont(const std::string& family, double pixels);
+    virtual void SetFont(const std::string& family, double pixels);
     double FontPixels() const { return fontPixels_; }
-    const std::string& FontFamily() const { return fontFamily_; }
 
     // Scales position, size and font once, for a screen whose resolution
     // differs from the 96 pixels per inch the layout was designed at.

@@ -16,8 +16,6 @@ extern "C" GResource* linkwise_get_resource(void);
 namespace {
 
 constexpr const char* kResources = "/org/linkwise/Linkwise/";
-constexpr const char* kUiFont = "Sans";
-constexpr double kUiFontPixels = 12;
 constexpr const char* kLogFont = "Courier New";
 constexpr double kLogFontPixels = 16;
 constexpr double kBufferFontPixels = 9;
@@ -115,8 +113,8 @@ std::vector<TfrmMain::Control> TfrmMain::Controls() {
         {&Label13, nullptr, "Label13"},
         {&Button2, "Get log", "Button2"},
         {&leSpotterCS, "Spotter Callsign", "leSpotterCS"},
-        {&SynEdit2, "Spot log", "SynEdit2"},
-        {&SynEdit1, "Page buffer", "SynEdit1"},
+        {&SynEdit2, "Spot log", "SynEdit2", kLogFont, kLogFontPixels},
+        {&SynEdit1, "Page buffer", "SynEdit1", kLogFont, kBufferFontPixels},
         {&leFreq, "Frequency", "leFreq"},
         {&leSpottedCS, "Spotted Callsign", "leSpottedCS"},
         {&leQRA, "Spotted QRA", "leQRA"},
@@ -134,19 +132,10 @@ std::vector<TfrmMain::Control> TfrmMain::Controls() {
 
 void TfrmMain::SetUpControls() {
     for (const Control& control : Controls()) {
-        // The two text editors get fonts of their own below; each font an
-        // editor is given makes it measure its gutter again.
-        if (control.widget != &SynEdit1 && control.widget != &SynEdit2) {
-            control.widget->SetFont(kUiFont, kUiFontPixels);
-        }
+        control.widget->SetFont(control.fontFamily, control.fontPixels);
         control.widget->SetAccessible(control.accessibleName ? control.accessibleName : "",
                                       control.id);
     }
-    for (gtkpp::LabeledEdit* edit : {&leSpotterCS, &leFreq, &leSpottedCS, &leQRA, &leSpotterCS1}) {
-        edit->SetLabelFont(kUiFont, kUiFontPixels);
-    }
-    SynEdit2.SetFont(kLogFont, kLogFontPixels);
-    SynEdit1.SetFont(kLogFont, kBufferFontPixels);
 
     frmMain.SetTabOrder({&ComboBox1, &SpinEdit1, &SpinEdit2, &SpinEdit3, &SpinEdit4, &SpinEdit5,
                          &Button1, &Button2, &leSpotterCS, &SynEdit2, &leFreq, &leSpottedCS, &leQRA,

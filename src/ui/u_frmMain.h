@@ -83,11 +83,13 @@ class TfrmMain {
 
   private:
     // Every control of the layout, in its order, with what a screen reader
-    // calls it and the id it is found by.
+    // calls it, the id it is found by and its font at the design resolution.
     struct Control {
         gtkpp::Widget* widget;
         const char* accessibleName;  // null: a label speaks its own text
         const char* id;
+        const char* fontFamily = "Sans";
+        double fontPixels = 12;
     };
     std::vector<Control> Controls();
 

@@ -27,6 +27,19 @@ TEST_F(ScalingTest, At96DpiEverythingHasItsDesignSize) {
     EXPECT_EQ(frm->SynEdit2.FontPixels(), 16);
 }
 
+TEST_F(ScalingTest, AResolutionJustShortOf96DpiKeepsTheDesignSize) {
+    // What GTK works out from a screen's size in millimetres when the desktop
+    // states no Xft.dpi.
+    g_object_set(gtk_settings_get_default(), "gtk-xft-dpi", static_cast<int>(95.9 * 1024), nullptr);
+    Open();
+    int width = 0;
+    int height = 0;
+    frm->frmMain.ClientSize(width, height);
+    EXPECT_EQ(width, 831);
+    EXPECT_EQ(height, 640);
+    EXPECT_EQ(frm->SpinEdit2.FontPixels(), 12);
+}
+
 TEST_F(ScalingTest, At144DpiEverythingIsOneAndAHalfTimesLarger) {
     OpenAt(144);
     int width = 0;

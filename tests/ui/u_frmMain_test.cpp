@@ -6,6 +6,7 @@
 
 #include <cstring>
 #include <ostream>
+#include <vector>
 
 #include "calc/required_snr.h"
 #include "main_window_fixture.h"
@@ -49,6 +50,50 @@ TEST_F(MainWindowTest, IsAFixedWindowWithTheDesignClientArea) {
     EXPECT_EQ(gdk_pixbuf_get_width(icon), 48);
     EXPECT_EQ(gdk_pixbuf_get_height(icon), 48);
     EXPECT_FALSE(gdk_pixbuf_get_has_alpha(icon));
+}
+
+TEST_F(MainWindowTest, TabVisitsTheControlsInTheirOrder) {
+    GList* chain = nullptr;
+    ASSERT_TRUE(gtk_container_get_focus_chain(
+        GTK_CONTAINER(gtk_bin_get_child(GTK_BIN(frm->frmMain.Handle()))), &chain));
+    std::vector<std::string> order;
+    for (GList* item = chain; item; item = item->next) {
+        order.emplace_back(gtk_widget_get_name(GTK_WIDGET(item->data)));
+    }
+    g_list_free(chain);
+    EXPECT_EQ(order,
+              (std::vector<std::string>{"ComboBox1", "SpinEdit1", "SpinEdit2", "SpinEdit3",
+                                        "SpinEdit4", "SpinEdit5", "Button1", "Button2",
+                                        "leSpotterCS", "SynEdit2", "leFreq", "leSpottedCS", "leQRA",
+                                        "ComboBox2", "cbBand", "cbLines", "leSpotterCS1"}));
+}
+
+TEST_F(MainWindowTest, ClosingTheWindowEndsTheEventLoop) {
+    g_idle_add(
+        [](gpointer window) -> gboolean {
+            GdkEvent* event = gdk_event_new(GDK_DELETE);
+            event->any.window = GDK_WINDOW(g_object_ref(gtk_widget_get_window(GTK_WIDGET(window))));
+            event->any.send_event = TRUE;
+            gtk_main_do_event(event);
+            gdk_event_free(event);
+            return FALSE;
+        },
+        frm->frmMain.Handle());
+    // A guard, so that a window that does not end the loop fails instead of hanging.
+    bool timedOut = false;
+    const guint guard = g_timeout_add_seconds(
+        10,
+        [](gpointer flag) -> gboolean {
+            *static_cast<bool*>(flag) = true;
+            gtk_main_quit();
+            return FALSE;
+        },
+        &timedOut);
+    gtk_main();
+    EXPECT_FALSE(timedOut);
+    if (!timedOut) {
+        g_source_remove(guard);
+    }
 }
 
 TEST_F(MainWindowTest, PicturesLieOnTopOfEachOtherRightOfTheResult) {
