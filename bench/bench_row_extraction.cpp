@@ -1,4 +1,4 @@
-// Throughput of splitting a downloaded spot page into lines and extracting its spot lines.
+// Throughput of extracting the spot lines of a downloaded page and of splitting it into lines.
 #include <benchmark/benchmark.h>
 
 #include <string>
@@ -10,19 +10,20 @@
 
 namespace {
 
-void BM_ExtractSpotLines(benchmark::State& state) {
+// What "Get log" runs: the page's bytes to its spot lines, in one pass.
+void BM_ExtractSpotLinesFromPage(benchmark::State& state) {
     const std::string page = MakeSpotPage(static_cast<int>(state.range(0)));
-    const std::vector<std::string> lines = SplitStreamLines(page);
     for (auto _ : state) {
-        std::vector<std::string> spotLines = ExtractSpotLines(lines);
-        benchmark::DoNotOptimize(spotLines.data());
+        SpotLines spotLines = ExtractSpotLinesFromPage(page);
+        benchmark::DoNotOptimize(spotLines.size());
     }
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) *
                             static_cast<int64_t>(page.size()));
     state.counters["rows"] = static_cast<double>(state.range(0));
 }
-BENCHMARK(BM_ExtractSpotLines)->Arg(1'000)->Arg(100'000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ExtractSpotLinesFromPage)->Arg(1'000)->Arg(100'000)->Unit(benchmark::kMillisecond);
 
+// The page buffer's lines, one string each.
 void BM_SplitStreamLines(benchmark::State& state) {
     const std::string page = MakeSpotPage(static_cast<int>(state.range(0)));
     for (auto _ : state) {
@@ -33,18 +34,6 @@ void BM_SplitStreamLines(benchmark::State& state) {
                             static_cast<int64_t>(page.size()));
 }
 BENCHMARK(BM_SplitStreamLines)->Arg(1'000)->Arg(100'000)->Unit(benchmark::kMillisecond);
-
-// The whole path from the downloaded bytes to the spot lines.
-void BM_PageToSpotLines(benchmark::State& state) {
-    const std::string page = MakeSpotPage(static_cast<int>(state.range(0)));
-    for (auto _ : state) {
-        std::vector<std::string> spotLines = ExtractSpotLines(SplitStreamLines(page));
-        benchmark::DoNotOptimize(spotLines.data());
-    }
-    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) *
-                            static_cast<int64_t>(page.size()));
-}
-BENCHMARK(BM_PageToSpotLines)->Arg(1'000)->Arg(100'000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

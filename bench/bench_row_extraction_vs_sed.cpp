@@ -1,9 +1,9 @@
 // Row extraction against GNU sed doing the same edits on the same page, side by side in one run.
 //
-// Both sides start from the same generated spot database page. Linkwise splits the bytes into
-// lines and extracts the spot lines; sed reads the page from a file (in the page cache after
-// the first run) with a script of the same three edits per row marker (cut the marker's length
-// from the start, remove the cell boundaries ignoring letter case, cut the 16 closing
+// Both sides start from the same generated spot database page. Linkwise extracts the spot lines
+// from the page's bytes in one pass, as "Get log" does; sed reads the page from a file (in the page
+// cache after the first run) with a script of the same three edits per row marker (cut the marker's
+// length from the start, remove the cell boundaries ignoring letter case, cut the 16 closing
 // characters) and writes the spot lines to /dev/null. sed is timed from spawn to exit, in the C
 // locale, its fastest. Before timing, the outputs of both are compared, so the two do the same
 // work. The summary gives the speed-up and the cost per row at each page size.
@@ -36,7 +36,6 @@
 #include "../tests/support/net/spot_page.h"
 #include "median_collector.h"
 #include "spotlog/row_extraction.h"
-#include "spotlog/stream_lines.h"
 
 extern char** environ;
 
@@ -107,9 +106,9 @@ double RunSed(const fs::path& script, const fs::path& page, const fs::path& outp
     return std::chrono::duration<double>(end - start).count();
 }
 
-std::string Joined(const std::vector<std::string>& lines) {
+std::string Joined(const SpotLines& lines) {
     std::string text;
-    for (const std::string& line : lines) {
+    for (const std::string_view line : lines.Views()) {
         text += line;
         text += '\n';
     }
@@ -134,8 +133,8 @@ void RegisterLinkwise(const std::string& name, const Page& page) {
         [&page](benchmark::State& state) {
             const long faultsBefore = MinorFaults();
             for (auto _ : state) {
-                std::vector<std::string> spotLines = ExtractSpotLines(SplitStreamLines(page.bytes));
-                benchmark::DoNotOptimize(spotLines.data());
+                SpotLines spotLines = ExtractSpotLinesFromPage(page.bytes);
+                benchmark::DoNotOptimize(spotLines.size());
             }
             state.counters["faults_per_row"] =
                 benchmark::Counter(static_cast<double>(MinorFaults() - faultsBefore) / page.rows,
@@ -200,7 +199,7 @@ int main(int argc, char** argv) {
             Page page{rows, MakeSpotPage(rows), dir / ("page-" + std::to_string(rows) + ".html")};
             WriteFile(page.file, page.bytes);
             RunSed(script, page.file, sedOutput);
-            if (ReadFile(sedOutput) != Joined(ExtractSpotLines(SplitStreamLines(page.bytes)))) {
+            if (ReadFile(sedOutput) != Joined(ExtractSpotLinesFromPage(page.bytes))) {
                 std::fprintf(stderr, "sed and Linkwise disagree on the %d-row page\n", rows);
                 fs::remove_all(dir);
                 return 1;
@@ -231,9 +230,9 @@ int main(int argc, char** argv) {
     MedianCollector reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
 
-    // From here on freed memory stays in the heap (the largest block of a run, the line list of
-    // the biggest page, is below the mmap threshold), so every run after the first reuses it.
-    mallopt(M_MMAP_THRESHOLD, 32 << 20);
+    // From here on every block comes from the heap, even the spot line buffer of the biggest page,
+    // and freed memory stays there, so every run after the first reuses it.
+    mallopt(M_MMAP_MAX, 0);
     mallopt(M_TRIM_THRESHOLD, std::numeric_limits<int>::max());
     benchmark::ClearRegisteredBenchmarks();
     for (const Page& page : pages) {

@@ -1,4 +1,4 @@
-// Fuzzes the splitting of downloaded page bytes into the UTF-8 lines of the page buffer.
+// Fuzzes the UTF-8 check and the splitting of downloaded page bytes into the page buffer's lines.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "spotlog/stream_lines.h"
+#include "text/utf8.h"
 
 namespace {
 
@@ -70,16 +71,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Check(IsValidUtf8(bytes) == ReferenceValidUtf8(bytes));
     const std::vector<std::string> lines = SplitStreamLines(bytes);
 
-    // Every line must go into a GTK text view as it is.
+    // Lines hold no breaks; Latin-1 text always becomes valid UTF-8, and so does UTF-16 text.
     for (const std::string& line : lines) {
-        Check(IsValidUtf8(line) && ReferenceValidUtf8(line));
         Check(line.find_first_of("\r\n") == std::string::npos);
+        Check(ReferenceValidUtf8(Latin1ToUtf8(line)));
+        if (bytes.starts_with("\xFF\xFE") || bytes.starts_with("\xFE\xFF")) {
+            Check(IsValidUtf8(line) && ReferenceValidUtf8(line));
+        }
     }
 
-    // UTF-8 text broken only by LF comes back byte for byte when the lines are
-    // joined again.
-    if (!StartsWithByteOrderMark(bytes) && bytes.find('\r') == std::string_view::npos &&
-        IsValidUtf8(bytes)) {
+    // Text without a byte-order mark broken only by LF comes back byte for byte when the lines
+    // are joined again, whatever its encoding.
+    if (!StartsWithByteOrderMark(bytes) && bytes.find('\r') == std::string_view::npos) {
         std::string joined;
         for (const std::string& line : lines) {
             joined += line;

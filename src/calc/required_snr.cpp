@@ -1,22 +1,9 @@
 // Look-ups into the mode requirement table that never step outside it.
 #include "calc/required_snr.h"
 
-#include <algorithm>
 #include <cstddef>
 
-namespace {
-
-char LowerAscii(char c) {
-    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
-bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return LowerAscii(x) == LowerAscii(y);
-           });
-}
-
-}  // namespace
+#include "text/ascii_case.h"
 
 std::optional<int32_t> RequiredSnrAt(int index) {
     if (index < 0 || static_cast<std::size_t>(index) >= RequiredSnrTable.size()) {
@@ -27,7 +14,7 @@ std::optional<int32_t> RequiredSnrAt(int index) {
 
 std::optional<int32_t> RequiredSnrForName(std::string_view text) {
     for (std::size_t i = 0; i < ModeNames.size(); ++i) {
-        if (EqualsIgnoringCase(ModeNames[i], text)) {
+        if (EqualsIgnoringAsciiCase(ModeNames[i], text)) {
             return RequiredSnrTable[i];
         }
     }

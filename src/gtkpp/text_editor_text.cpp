@@ -1,63 +1,49 @@
 // Making caller-supplied lines valid UTF-8 for the text editor's buffer.
 #include "gtkpp/text_editor_text.h"
 
-#include <glib.h>
-
 #include <cstddef>
+
+#include "text/utf8.h"
 
 namespace gtkpp {
 namespace {
 
 constexpr std::string_view kNulSymbol = "\xE2\x90\x80";  // U+2400
 
-// g_utf8_validate treats NUL as invalid when given a length, so validate between NULs.
-bool IsUtf8ApartFromNul(std::string_view text) {
-    std::size_t start = 0;
-    while (start <= text.size()) {
-        std::size_t nul = text.find('\0', start);
-        if (nul == std::string_view::npos) {
-            nul = text.size();
-        }
-        if (!g_utf8_validate(text.data() + start, static_cast<gssize>(nul - start), nullptr)) {
-            return false;
-        }
-        start = nul + 1;
+void AppendEditorText(std::string& out, std::string_view line) {
+    const bool utf8 = IsValidUtf8(line);
+    if (utf8 && line.find('\0') == std::string_view::npos) {
+        out += line;
+        return;
     }
-    return true;
-}
-
-void AppendUtf8(std::string& out, std::string_view text) {
-    for (const char c : text) {
+    for (const char c : line) {
         if (c == '\0') {
             out += kNulSymbol;
-        } else {
+        } else if (utf8) {
             out += c;
+        } else {
+            AppendUtf8(out, static_cast<unsigned char>(c));
         }
     }
 }
 
-void AppendLatin1(std::string& out, std::string_view text) {
-    for (const char c : text) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (byte == 0) {
-            out += kNulSymbol;
-        } else if (byte < 0x80) {
-            out += c;
-        } else {
-            out += static_cast<char>(0xC0 | (byte >> 6));
-            out += static_cast<char>(0x80 | (byte & 0x3F));
+template <typename Lines>
+std::string Join(const Lines& lines) {
+    std::size_t size = 0;
+    for (const auto& line : lines) {
+        size += line.size() + 1;
+    }
+    std::string text;
+    text.reserve(size);
+    bool first = true;
+    for (const auto& line : lines) {
+        if (!first) {
+            text += '\n';
         }
+        first = false;
+        AppendEditorText(text, line);
     }
-}
-
-void AppendEditorText(std::string& out, std::string_view line) {
-    if (g_utf8_validate(line.data(), static_cast<gssize>(line.size()), nullptr)) {
-        out += line;
-    } else if (IsUtf8ApartFromNul(line)) {
-        AppendUtf8(out, line);
-    } else {
-        AppendLatin1(out, line);
-    }
+    return text;
 }
 
 }  // namespace
@@ -70,19 +56,11 @@ std::string EditorText(std::string_view line) {
 }
 
 std::string JoinEditorLines(const std::vector<std::string>& lines) {
-    std::size_t size = 0;
-    for (const auto& line : lines) {
-        size += line.size() + 1;
-    }
-    std::string text;
-    text.reserve(size);
-    for (std::size_t i = 0; i < lines.size(); ++i) {
-        if (i > 0) {
-            text += '\n';
-        }
-        AppendEditorText(text, lines[i]);
-    }
-    return text;
+    return Join(lines);
+}
+
+std::string JoinEditorLines(std::span<const std::string_view> lines) {
+    return Join(lines);
 }
 
 }  // namespace gtkpp

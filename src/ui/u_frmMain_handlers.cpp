@@ -85,7 +85,7 @@ void TfrmMain::Button2Click() {
     const std::string url =
         BuildQueryUrl(database_, BandValueAt(cbBand.ItemIndex()), LineLimitAt(cbLines.ItemIndex()),
                       leSpotterCS1.Text(), leSpotterCS.Text());
-    std::vector<std::string> page;
+    SpotLines spotLines;
     {
         // The hourglass goes on every path out of this block, exceptions
         // included; the error dialog is shown while it is still up.
@@ -96,14 +96,15 @@ void TfrmMain::Button2Click() {
             gtkpp::ShowErrorDialog(errorText);
             return;
         }
-        page = SplitStreamLines(stream);
-        SynEdit1.LoadLines(page);
+        SynEdit1.LoadLines(SplitStreamLines(stream));
         SynEdit2.Clear();
+        // From the page's bytes as they arrived; the page buffer only shows them.
+        spotLines = ExtractSpotLinesFromPage(stream);
     }
     // The log was just emptied, so loading all spot lines at once gives the
     // same text, caret and (empty) undo history as appending them one by one,
     // without a buffer insert and gutter update per line.
-    SynEdit2.LoadLines(ExtractSpotLines(page));
+    SynEdit2.LoadLines(spotLines.Views());
 }
 
 void TfrmMain::SynEdit2DblClick() {

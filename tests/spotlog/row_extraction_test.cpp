@@ -4,11 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <random>
 #include <string>
 #include <vector>
 
-#include "spotlog/stream_lines.h"
 #include "support/net/spot_page.h"
+#include "support/spotlog/reference_row_extraction.h"
 
 namespace {
 
@@ -28,17 +29,28 @@ void PrintTo(const ExtractionCase& c, std::ostream* os) {
     *os << c.name;
 }
 
+std::string PageOf(const std::vector<std::string>& lines) {
+    std::string page;
+    for (const std::string& line : lines) {
+        page += line;
+        page += '\n';
+    }
+    return page;
+}
+
+std::vector<std::string> SpotLinesOfPage(std::string_view pageBytes) {
+    const SpotLines spotLines = ExtractSpotLinesFromPage(pageBytes);
+    std::vector<std::string> strings;
+    for (const std::string_view line : spotLines.Views()) {
+        strings.emplace_back(line);
+    }
+    return strings;
+}
+
 class ExtractSpotLinesTest : public testing::TestWithParam<ExtractionCase> {};
 
 TEST_P(ExtractSpotLinesTest, GivesTheSpotLines) {
-    EXPECT_EQ(ExtractSpotLines(GetParam().pageLines), GetParam().spotLines);
-}
-
-TEST_P(ExtractSpotLinesTest, AppenderGetsTheSameLinesInOrder) {
-    std::vector<std::string> appended;
-    ExtractSpotLines(GetParam().pageLines,
-                     [&](std::string spotLine) { appended.push_back(std::move(spotLine)); });
-    EXPECT_EQ(appended, GetParam().spotLines);
+    EXPECT_EQ(SpotLinesOfPage(PageOf(GetParam().pageLines)), GetParam().spotLines);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -52,6 +64,20 @@ INSTANTIATE_TEST_SUITE_P(
                        {"A;B;C"}},
         ExtractionCase{
             "RowEndNotExamined", {kOdd + "A" + kLeft + "B" + "0123456789abcdef"}, {"A;B"}},
+        // Lengths count bytes of the page as it arrived, whatever its encoding.
+        ExtractionCase{"LatinByteBeforeTheMarkerIsOneByte",
+                       {"\xE9" + kOdd + "A" + kLeft + "B" + kEnd},
+                       {";A;B"}},
+        ExtractionCase{"Utf8BeforeTheMarkerIsTwoBytes",
+                       {"\xC3\xA9" + kOdd + "A" + kLeft + "B" + kEnd},
+                       {"p;A;B"}},
+        ExtractionCase{"CellBytesAsTheyArrived",
+                       {kEven + "caf\xE9" + kLeft + "\xC3\xA9t\xC3\xA9" + kRight + "\xFF" + kEnd},
+                       {"caf\xE9;\xC3\xA9t\xC3\xA9;\xFF"}},
+        ExtractionCase{"LatinBytesInTheRowEndCountOnce",
+                       {kOdd + "A" + kLeft + "B" +
+                        "\xE9\xE9\xE9\xE9\xE9\xE9\xE9\xE9\xE9\xE9\xE9\xE9\xE9\xE9\xE9\xE9"},
+                       {"A;B"}},
         ExtractionCase{"EntitiesInCellsStay",
                        {kEven + "A&amp;B" + kLeft + "&nbsp;" + kRight + "C" + kEnd},
                        {"A&amp;B;&nbsp;;C"}},
@@ -101,10 +127,120 @@ INSTANTIATE_TEST_SUITE_P(
         // The boundary needs no ";" after it, but all of its own characters.
         ExtractionCase{"BoundaryWithoutItsSemicolon",
                        {kOdd + "A" + kLeft.substr(0, 31) + "B" + kLeft.substr(0, 30) + "C" + kEnd},
-                       {"AB&nbsp;</td><td align=left>&nbsC"}}),
+                       {"AB&nbsp;</td><td align=left>&nbsC"}},
+        // A boundary that only fits with the row end is still removed before the end is cut.
+        ExtractionCase{
+            "BoundaryInTheRowEnd", {kOdd + "A" + kLeft.substr(0, 31) + "0123456789abcdef"}, {"A"}},
+        ExtractionCase{"BoundaryCutShortAtTheLineEnd",
+                       {kOdd + "A" + std::string(16, '.') + kLeft.substr(0, 30)},
+                       {"A................&nbsp;</td><td"}},
+        // Quotes that start no marker do not hide the one that follows.
+        ExtractionCase{"QuotesBeforeTheMarker",
+                       {"\"\"\"\"\"\"\"\"<tr id=\"" + kOdd + "A" + kEnd},
+                       {"lign=left>&nbsp;A"}}),
     [](const testing::TestParamInfo<ExtractionCase>& info) {
         return std::string(info.param.name);
     });
+
+TEST(ExtractSpotLinesTest, PageLinesAlreadySplitGiveTheSameSpotLines) {
+    EXPECT_EQ(ExtractSpotLines({"<table>", kEven + "1" + kLeft + "\xE9" + kEnd, "",
+                                "  " + kOdd + "A" + kRight + "B" + kEnd, kEven + kEnd}),
+              (std::vector<std::string>{"1;\xE9", "p;A;B", ""}));
+}
+
+struct PageCase {
+    const char* name;
+    std::string bytes;
+    std::vector<std::string> spotLines;
+};
+
+void PrintTo(const PageCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class ExtractSpotLinesFromPageTest : public testing::TestWithParam<PageCase> {};
+
+TEST_P(ExtractSpotLinesFromPageTest, SplitsThePageAsThePageBufferDoes) {
+    EXPECT_EQ(SpotLinesOfPage(GetParam().bytes), GetParam().spotLines);
+}
+
+std::string Utf16Le(const std::string& ascii) {
+    std::string bytes = "\xFF\xFE";
+    for (const char c : ascii) {
+        bytes += c;
+        bytes += '\0';
+    }
+    return bytes;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Pages, ExtractSpotLinesFromPageTest,
+    testing::Values(
+        PageCase{"Empty", "", {}},
+        PageCase{"CrLf", kOdd + "1" + kEnd + "\r\n" + kEven + "2" + kEnd + "\r\n", {"1", "2"}},
+        PageCase{"Cr", kOdd + "1" + kEnd + "\r" + kEven + "2" + kEnd, {"1", "2"}},
+        PageCase{"NoFinalBreak", "<p>\n" + kOdd + "1" + kEnd, {"1"}},
+        // A row split by a break is two lines and neither is a row.
+        PageCase{"RowSplitByABreak", kOdd + "1\r" + kEnd + "\n", {"1"}},
+        PageCase{"Utf8BomRemoved", "\xEF\xBB\xBF" + kOdd + "1" + kEnd, {"1"}},
+        PageCase{"Utf8BomCountsWhenNotAtTheStart",
+                 "\n\xEF\xBB\xBF" + kOdd + "1" + kLeft + "2" + kEnd,
+                 {"sp;1;2"}},
+        PageCase{"Utf16LeRow", Utf16Le(kOdd + "1" + kLeft + "2" + kEnd + "\r\n"), {"1;2"}}),
+    [](const testing::TestParamInfo<PageCase>& info) { return std::string(info.param.name); });
+
+// Pages built from the pieces that matter to the extraction, in random order and letter case,
+// must give what the plain reference gives.
+std::string RandomPage(std::mt19937& random) {
+    static const std::vector<std::string> kPieces = {kEven,
+                                                     kOdd,
+                                                     kLeft,
+                                                     kRight,
+                                                     kEnd,
+                                                     kLeft.substr(0, 31),
+                                                     kRight.substr(0, 32),
+                                                     kLeft.substr(0, 20),
+                                                     kEven.substr(0, 20),
+                                                     kOdd.substr(7),
+                                                     "\"",
+                                                     "&",
+                                                     "&nbsp;",
+                                                     "<",
+                                                     "A",
+                                                     "\xE9",
+                                                     "\xC3\xA9",
+                                                     ";",
+                                                     "\n",
+                                                     "\r",
+                                                     "\r\n",
+                                                     "\n\r",
+                                                     "\xEF\xBB\xBF",
+                                                     std::string(1, '\0'),
+                                                     "0123456789abcdef"};
+    std::uniform_int_distribution<size_t> pick(0, kPieces.size() - 1);
+    std::uniform_int_distribution<int> count(0, 40);
+    std::bernoulli_distribution upper(0.1);
+    std::string page;
+    for (int i = count(random); i > 0; --i) {
+        std::string piece = kPieces[pick(random)];
+        for (char& c : piece) {
+            if (upper(random) && c >= 'a' && c <= 'z') {
+                c = static_cast<char>(c - 'a' + 'A');
+            }
+        }
+        page += piece;
+    }
+    return page;
+}
+
+TEST(ExtractSpotLinesFromPageTest, AgreesWithThePlainReferenceOnRandomPages) {
+    std::mt19937 random(20261214);
+    for (int i = 0; i < 10000; ++i) {
+        const std::string page = RandomPage(random);
+        ASSERT_EQ(SpotLinesOfPage(page), ReferenceSpotLines(ReferencePageLines(page)))
+            << testing::PrintToString(page);
+    }
+}
 
 std::vector<std::string> Fields(const std::string& spotLine) {
     std::vector<std::string> fields;
@@ -129,8 +265,7 @@ TEST_P(RealisticPageTest, EveryRowGivesItsSpotLineWithTheFieldsInPlace) {
     ASSERT_TRUE(
         std::any_of(rows.begin(), rows.end(), [](const SpotRow& r) { return r.version.empty(); }));
 
-    const std::vector<std::string> spotLines =
-        ExtractSpotLines(SplitStreamLines(MakeSpotPage(rows, GetParam())));
+    const std::vector<std::string> spotLines = SpotLinesOfPage(MakeSpotPage(rows, GetParam()));
 
     ASSERT_EQ(spotLines.size(), rows.size());
     for (size_t i = 0; i < rows.size(); ++i) {

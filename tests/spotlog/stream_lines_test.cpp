@@ -1,4 +1,4 @@
-// Tests for splitting downloaded page bytes into UTF-8 text lines.
+// Tests for splitting downloaded page bytes into the lines of the page buffer.
 #include "spotlog/stream_lines.h"
 
 #include <gtest/gtest.h>
@@ -45,10 +45,10 @@ INSTANTIATE_TEST_SUITE_P(
                   {"a", "b"}},
         SplitCase{"Utf8BomAlone", "\xEF\xBB\xBF", {}},
         SplitCase{"Utf8BomLaterIsText", "a\xEF\xBB\xBF", {"a\xEF\xBB\xBF"}},
-        SplitCase{"InvalidLineAfterUtf8BomIsLatin1",
+        SplitCase{"BytesAfterUtf8BomAsTheyArrived",
                   "\xEF\xBB\xBF"
                   "caf\xE9",
-                  {"caf\xC3\xA9"}},
+                  {"caf\xE9"}},
         SplitCase{"Utf16Le",
                   "\xFF\xFE"
                   "a\0\n\0\xE9\0"s,
@@ -87,59 +87,17 @@ INSTANTIATE_TEST_SUITE_P(
                   "e \xF0\x9F\x93\xA1",
                   {"Gr\xC3\xBC\xC3\x9F"
                    "e \xF0\x9F\x93\xA1"}},
-        SplitCase{
-            "InvalidLineIsLatin1OthersUnchanged", "caf\xE9\n\xC3\xA9", {"caf\xC3\xA9", "\xC3\xA9"}},
-        SplitCase{"WholeInvalidLineIsLatin1", "\xC3\xA9\xFF", {"\xC3\x83\xC2\xA9\xC3\xBF"}},
-        SplitCase{"OverlongIsNotUtf8", "\xC0\xAF", {"\xC3\x80\xC2\xAF"}},
-        SplitCase{"EncodedSurrogateIsNotUtf8", "\xED\xA0\x80", {"\xC3\xAD\xC2\xA0\xC2\x80"}},
-        SplitCase{"SequenceCutByTheBreak", "\xE2\x82\n\xAC", {"\xC3\xA2\xC2\x82", "\xC2\xAC"}}),
+        // Lines are bytes; what is not UTF-8 is made displayable by the view that shows it.
+        SplitCase{"LatinBytesAsTheyArrived", "caf\xE9\n\xC3\xA9", {"caf\xE9", "\xC3\xA9"}},
+        SplitCase{"InvalidUtf8AsItArrived", "\xC3\xA9\xFF", {"\xC3\xA9\xFF"}},
+        SplitCase{"OverlongAsItArrived", "\xC0\xAF", {"\xC0\xAF"}},
+        SplitCase{"SequenceCutByTheBreak", "\xE2\x82\n\xAC", {"\xE2\x82", "\xAC"}},
+        SplitCase{"NulKept", "a\0b\n"s, {"a\0b"s}},
+        // The break search runs ahead over long lines and mixed breaks.
+        SplitCase{"LongLinesMixedBreaks",
+                  std::string(100, 'x') + "\r\n" + std::string(50, 'y') + "\n\r" +
+                      std::string(70, 'z') + "\r",
+                  {std::string(100, 'x'), std::string(50, 'y'), "", std::string(70, 'z')}}),
     [](const testing::TestParamInfo<SplitCase>& info) { return std::string(info.param.name); });
-
-struct Utf8Case {
-    std::string text;
-    bool valid;
-};
-
-TEST(IsValidUtf8Test, BoundariesOfEachSequenceLength) {
-    const Utf8Case cases[] = {
-        {"", true},
-        {"\x7F", true},
-        {"\x80", false},              // continuation byte without a lead
-        {"\xC1\xBF", false},          // overlong U+007F
-        {"\xC2\x80", true},           // U+0080
-        {"\xC3", false},              // cut short
-        {"\xC3\x28", false},          // second byte no continuation
-        {"\xE0\x9F\xBF", false},      // overlong U+07FF
-        {"\xE0\xA0\x80", true},       // U+0800
-        {"\xED\x9F\xBF", true},       // U+D7FF
-        {"\xED\xA0\x80", false},      // U+D800, a surrogate
-        {"\xEE\x80\x80", true},       // U+E000
-        {"\xEF\xBF\xBF", true},       // U+FFFF
-        {"\xEF\xBF", false},          // cut short
-        {"\xF0\x8F\xBF\xBF", false},  // overlong U+FFFF
-        {"\xF0\x90\x80\x80", true},   // U+10000
-        {"\xF4\x8F\xBF\xBF", true},   // U+10FFFF
-        {"\xF4\x90\x80\x80", false},  // beyond U+10FFFF
-        {"\xF5\x80\x80\x80", false},
-        {"\xF0\x90\x80\x28", false},  // last byte no continuation
-        {"\xFF", false},
-    };
-    for (const Utf8Case& c : cases) {
-        EXPECT_EQ(IsValidUtf8(c.text), c.valid) << testing::PrintToString(c.text);
-    }
-}
-
-TEST(Latin1ToUtf8Test, EveryByteBecomesItsCodePoint) {
-    std::string bytes;
-    for (int b = 0; b < 256; ++b) {
-        bytes += static_cast<char>(b);
-    }
-    const std::string text = Latin1ToUtf8(bytes);
-    EXPECT_TRUE(IsValidUtf8(text));
-    EXPECT_EQ(text.size(), 128u + 2u * 128u);
-    EXPECT_EQ(text.substr(0, 128), bytes.substr(0, 128));
-    EXPECT_EQ(text.substr(128, 2), "\xC2\x80");
-    EXPECT_EQ(text.substr(text.size() - 2), "\xC3\xBF");
-}
 
 }  // namespace

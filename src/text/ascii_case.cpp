@@ -1,0 +1,10 @@
+// Comparisons that ignore the case of ASCII letters.
+#include "text/ascii_case.h"
+
+#include <algorithm>
+
+bool EqualsIgnoringAsciiCase(std::string_view a, std::string_view b) {
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               return AsciiLower(x) == AsciiLower(y);
+           });
+}

@@ -1,0 +1,17 @@
+// UTF-8 checks and conversions shared by the spot log code and the GTK layer.
+//
+// These work on byte strings and know nothing of lines, views or pages: whoever shows a text
+// decides when to check or convert it.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+// Strict UTF-8: no overlong forms, no surrogates, nothing above U+10FFFF. U+0000 counts as valid.
+bool IsValidUtf8(std::string_view text);
+
+// Appends the UTF-8 form of a Unicode scalar value.
+void AppendUtf8(std::string& out, char32_t codePoint);
+
+// Each byte becomes the code point of the same number, in UTF-8, so no byte is lost.
+std::string Latin1ToUtf8(std::string_view text);
