@@ -113,4 +113,37 @@ TEST_F(SpotPickupTest, AWeakSpotClampsToTheLowestReportedSnr) {
     EXPECT_EQ(frm->Label13.Text(), "Calculated SNR for WSPR: 27dB");
 }
 
+// The page's bytes are cut as they arrived and made displayable only in the views; the pick-up
+// reads the line as shown.
+TEST_F(SpotPickupTest, BytesThatAreNotUtf8AreCutAsBytesAndPickedUpAsShown) {
+    const std::string even = "<tr id=\"evenrow\"><td align=left>&nbsp;";
+    const std::string odd = "<tr id=\"oddrow\"><td align=left>&nbsp;";
+    const std::string left = "&nbsp;</td><td align=left>&nbsp;";
+    const std::string right = "&nbsp;</td><td align=right>&nbsp;";
+    const std::string end = "&nbsp;</td></tr>";
+    GetLogWith("<table>\n" + even + "x" + left + "Caf\xE9" + right + "10.1" + right + "-21" +
+               right + "0" + left + "JP99" + right + "37" + right + "5" + end + "\n" + "\xE9" +
+               odd + "A" + left + "B" + end + "\n" + odd + "\xC3\xA9" + left + "B" + end + "\n");
+
+    const struct {
+        int line;
+        std::string shown;
+    } spotLines[] = {
+        {0, "x;Caf\xC3\xA9;10.1;-21;0;JP99;37;5"},
+        {1, ";A;B"},  // the Latin-1 byte before the marker is one byte of the cut
+        {2, "\xC3\xA9;B"},
+    };
+    ASSERT_EQ(frm->SynEdit2.LineCount(), 3);
+    for (const auto& spotLine : spotLines) {
+        EXPECT_EQ(frm->SynEdit2.Line(spotLine.line), spotLine.shown) << spotLine.line;
+    }
+    EXPECT_EQ(frm->SynEdit1.Line(2), "\xC3\xA9" + odd + "A" + left + "B" + end);
+
+    DoubleClickSpotLine(0);
+
+    EXPECT_EQ(frm->leSpottedCS.Text(), "Caf\xC3\xA9");
+    EXPECT_EQ(frm->leQRA.Text(), "JP99");
+    EXPECT_EQ(frm->SpinEdit3.Value(), 37);
+}
+
 }  // namespace
