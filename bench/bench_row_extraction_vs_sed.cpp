@@ -6,7 +6,8 @@
 // length from the start, remove the cell boundaries ignoring letter case, cut the 16 closing
 // characters) and writes the spot lines to /dev/null. sed is timed from spawn to exit, in the C
 // locale, its fastest. Before timing, the outputs of both are compared, so the two do the same
-// work. The summary gives the speed-up and the cost per row at each page size.
+// work. The summary gives the speed-up and the cost per row at each page size, in wall time and
+// in CPU time (sed's taken from its rusage), which still holds when other work shares the cores.
 //
 // A big page needs fresh memory on every run (the C library hands freed memory back to the
 // system), a small one reuses the same heap, and the kernel's first touch of fresh pages costs
@@ -76,8 +77,13 @@ void WriteFile(const fs::path& path, const std::string& text) {
     }
 }
 
-// Runs sed on the page with its output going to `output`; returns the wall time it took.
-double RunSed(const fs::path& script, const fs::path& page, const fs::path& output) {
+struct SedTimes {
+    double wall = 0;
+    double cpu = 0;  // user and system
+};
+
+// Runs sed on the page with its output going to `output`; returns the times it took.
+SedTimes RunSed(const fs::path& script, const fs::path& page, const fs::path& output) {
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, output.c_str(),
@@ -98,12 +104,17 @@ double RunSed(const fs::path& script, const fs::path& page, const fs::path& outp
         throw std::runtime_error("cannot start sed");
     }
     int status = 0;
-    waitpid(pid, &status, 0);
+    rusage usage{};
+    wait4(pid, &status, 0, &usage);
     const auto end = std::chrono::steady_clock::now();
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
         throw std::runtime_error("sed failed");
     }
-    return std::chrono::duration<double>(end - start).count();
+    auto seconds = [](const timeval& t) {
+        return static_cast<double>(t.tv_sec) + t.tv_usec * 1e-6;
+    };
+    return {std::chrono::duration<double>(end - start).count(),
+            seconds(usage.ru_utime) + seconds(usage.ru_stime)};
 }
 
 std::string Joined(const SpotLines& lines) {
@@ -145,7 +156,7 @@ void RegisterLinkwise(const std::string& name, const Page& page) {
         ->Unit(benchmark::kMillisecond);
 }
 
-void PrintSummary(const MedianCollector& medians) {
+void PrintSummary(const MedianCollector& medians, const std::map<int, size_t>& pageBytes) {
     std::printf("\n%8s %10s %12s %9s %11s %16s %13s %16s %13s\n", "rows", "sed ms", "linkwise ms",
                 "speed-up", "sed ns/row", "linkwise ns/row", "faults/row", "warm heap ns/row",
                 "faults/row");
@@ -169,6 +180,25 @@ void PrintSummary(const MedianCollector& medians) {
         const int slot = perRow[0][0] == 0 ? 0 : 1;
         perRow[0][slot] = oursPerRow;
         perRow[1][slot] = warmPerRow;
+    }
+    // CPU time does not count the time spent waiting for a core, so it holds on a busy machine.
+    std::printf("\nCPU time (user and system)\n%8s %10s %12s %9s %14s %16s %22s\n", "rows",
+                "sed ms", "linkwise ms", "speed-up", "linkwise MB/s", "linkwise ns/row",
+                "warm heap ns/row, MB/s");
+    for (const int rows : kRowCounts) {
+        const std::string args = std::to_string(rows);
+        if (!medians.counters.contains("sed/" + args + " cpu_s") ||
+            !medians.cpuSeconds.contains("linkwise/" + args) ||
+            !medians.cpuSeconds.contains("linkwise_warm_heap/" + args)) {
+            continue;
+        }
+        const double sed = medians.counters.at("sed/" + args + " cpu_s");
+        const double ours = medians.cpuSeconds.at("linkwise/" + args);
+        const double warm = medians.cpuSeconds.at("linkwise_warm_heap/" + args);
+        const double bytes = static_cast<double>(pageBytes.at(rows));
+        std::printf("%8d %10.1f %12.2f %9.1f %14.0f %16.0f %14.0f %7.0f\n", rows, sed * 1e3,
+                    ours * 1e3, sed / ours, bytes / ours / 1e6, ours / rows * 1e9,
+                    warm / rows * 1e9, bytes / warm / 1e6);
     }
     if (perRow[0][0] > 0 && perRow[0][1] > 0) {
         std::printf(
@@ -214,13 +244,18 @@ int main(int argc, char** argv) {
 
     for (const Page& page : pages) {
         const std::string args = std::to_string(page.rows);
-        benchmark::RegisterBenchmark(
-            ("sed/" + args).c_str(),
-            [&page, &script](benchmark::State& state) {
-                for (auto _ : state) {
-                    state.SetIterationTime(RunSed(script, page.file, "/dev/null"));
-                }
-            })
+        benchmark::RegisterBenchmark(("sed/" + args).c_str(),
+                                     [&page, &script](benchmark::State& state) {
+                                         double cpu = 0;
+                                         for (auto _ : state) {
+                                             const SedTimes times =
+                                                 RunSed(script, page.file, "/dev/null");
+                                             state.SetIterationTime(times.wall);
+                                             cpu += times.cpu;
+                                         }
+                                         state.counters["cpu_s"] = benchmark::Counter(
+                                             cpu, benchmark::Counter::kAvgIterations);
+                                     })
             ->UseManualTime()
             ->Repetitions(5)
             ->ReportAggregatesOnly(true)
@@ -241,6 +276,10 @@ int main(int argc, char** argv) {
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     fs::remove_all(dir);
-    PrintSummary(reporter);
+    std::map<int, size_t> pageBytes;
+    for (const Page& page : pages) {
+        pageBytes[page.rows] = page.bytes.size();
+    }
+    PrintSummary(reporter, pageBytes);
     return 0;
 }

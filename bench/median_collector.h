@@ -1,5 +1,5 @@
-// MedianCollector: a console reporter that also keeps the median time of each
-// repeated benchmark and its counters, by name, so a driver can print ratios
+// MedianCollector: a console reporter that also keeps the median wall and CPU time of
+// each repeated benchmark and its counters, by name, so a driver can print ratios
 // against a peer measured in the same run.
 #pragma once
 
@@ -16,6 +16,8 @@ class MedianCollector : public benchmark::ConsoleReporter {
             if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median") {
                 seconds[run.run_name.function_name] =
                     run.real_accumulated_time / static_cast<double>(run.iterations);
+                cpuSeconds[run.run_name.function_name] =
+                    run.cpu_accumulated_time / static_cast<double>(run.iterations);
                 for (const auto& [name, counter] : run.counters) {
                     counters[run.run_name.function_name + " " + name] = counter.value;
                 }
@@ -24,5 +26,7 @@ class MedianCollector : public benchmark::ConsoleReporter {
         ConsoleReporter::ReportRuns(runs);
     }
     std::map<std::string, double> seconds;
+    // This process's CPU time; the CPU time of a child it runs must come as a counter.
+    std::map<std::string, double> cpuSeconds;
     std::map<std::string, double> counters;
 };

@@ -145,7 +145,7 @@ void ExtractSpotLinesFromPageLine(std::string_view pageLine, SpotLines& spotLine
 SpotLines ExtractSpotLinesFromPage(std::string_view pageBytes) {
     const PageText page(pageBytes);
     SpotLines spotLines;
-    // The cells of a row are about a fifth of its line, the rest being markup: a quarter of the
+    // The cells of a row are about a sixth of its line, the rest being markup: a quarter of the
     // page is room enough for a page of rows, without growing. Reserving more would only cost
     // address space, and push a big page's buffer out of the reusable heap into fresh memory on
     // every call.
