@@ -79,13 +79,13 @@ void LabeledEdit::SetBounds(const Bounds& bounds) {
 }
 
 void LabeledEdit::ScaleBy(double factor) {
+    // The label scales from its own design place, like every other control, so
+    // its top is the scaled design top; the gap takes the rounding.
     const Bounds b = GetBounds();
     Widget::ScaleBy(factor);
-    // The label keeps its place above the edit at the scaled distances.
-    const int labelHeight = ScalePixels(kLabelHeight, factor);
-    const int gap = ScalePixels(kLabelGap, factor);
-    label_.SetBounds({ScalePixels(b.left, factor), ScalePixels(b.top, factor) - labelHeight - gap,
-                      ScalePixels(b.width, factor), labelHeight});
+    label_.SetBounds({ScalePixels(b.left, factor),
+                      ScalePixels(b.top - kLabelHeight - kLabelGap, factor),
+                      ScalePixels(b.width, factor), ScalePixels(kLabelHeight, factor)});
 }
 
 void LabeledEdit::SetFont(const std::string& family, double pixels) {

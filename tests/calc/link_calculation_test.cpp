@@ -3,7 +3,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstddef>
 #include <ostream>
 
 #include "calc/required_snr.h"
@@ -22,6 +21,7 @@ LinkState StartValues() {
 
 struct ModeCase {
     const char* mode;
+    int required;
     int margin;
     const char* text;
     Verdict verdict;
@@ -35,7 +35,7 @@ class WorkedExample : public testing::TestWithParam<ModeCase> {};
 
 TEST_P(WorkedExample, GivesTheMarginTextAndVerdictOfEachMode) {
     LinkState state = StartValues();
-    state.RequiredSnr = *RequiredSnrForName(GetParam().mode);
+    state.RequiredSnr = GetParam().required;
     const int margin = CalculateMargin(state);
     EXPECT_EQ(state.CalculatedSnr, -2);
     EXPECT_EQ(margin, GetParam().margin);
@@ -45,13 +45,13 @@ TEST_P(WorkedExample, GivesTheMarginTextAndVerdictOfEachMode) {
 
 INSTANTIATE_TEST_SUITE_P(
     StartValues, WorkedExample,
-    testing::Values(ModeCase{"WSPR", 25, "Calculated SNR for WSPR: 25dB", Verdict::Yes},
-                    ModeCase{"JT65", 22, "Calculated SNR for JT65: 22dB", Verdict::Yes},
-                    ModeCase{"Olivia", 15, "Calculated SNR for Olivia: 15dB", Verdict::Yes},
-                    ModeCase{"PSK31", 5, "Calculated SNR for PSK31: 5dB", Verdict::Maybe},
-                    ModeCase{"CW", -1, "Calculated SNR for CW: -1dB", Verdict::No},
-                    ModeCase{"RTTY", -7, "Calculated SNR for RTTY: -7dB", Verdict::No},
-                    ModeCase{"SSB", -12, "Calculated SNR for SSB: -12dB", Verdict::No}),
+    testing::Values(ModeCase{"WSPR", -27, 25, "Calculated SNR for WSPR: 25dB", Verdict::Yes},
+                    ModeCase{"JT65", -24, 22, "Calculated SNR for JT65: 22dB", Verdict::Yes},
+                    ModeCase{"Olivia", -17, 15, "Calculated SNR for Olivia: 15dB", Verdict::Yes},
+                    ModeCase{"PSK31", -7, 5, "Calculated SNR for PSK31: 5dB", Verdict::Maybe},
+                    ModeCase{"CW", -1, -1, "Calculated SNR for CW: -1dB", Verdict::No},
+                    ModeCase{"RTTY", 5, -7, "Calculated SNR for RTTY: -7dB", Verdict::No},
+                    ModeCase{"SSB", 10, -12, "Calculated SNR for SSB: -12dB", Verdict::No}),
     [](const auto& info) { return std::string(info.param.mode); });
 
 TEST(Verdict, MarginBoundaries) {
@@ -89,18 +89,27 @@ TEST(LinkCalculation, RequiredSnrTexts) {
     EXPECT_EQ(RequiredSnrText(10), "Required SNR: 10dB");
 }
 
+TEST(RequiredSnr, EachModeByIndexAndByName) {
+    const struct {
+        int index;
+        const char* name;
+        int required;
+    } modes[] = {{0, "WSPR", -27}, {1, "JT65", -24}, {2, "Olivia", -17}, {3, "PSK31", -7},
+                 {4, "CW", -1},    {5, "RTTY", 5},   {6, "SSB", 10}};
+    for (const auto& m : modes) {
+        EXPECT_EQ(ModeNames[m.index], m.name);
+        EXPECT_EQ(RequiredSnrAt(m.index), m.required) << m.name;
+        EXPECT_EQ(RequiredSnrForName(m.name), m.required) << m.name;
+    }
+}
+
 TEST(RequiredSnr, LooksUpOnlyInsideTheTable) {
-    EXPECT_EQ(RequiredSnrAt(0), -27);
-    EXPECT_EQ(RequiredSnrAt(6), 10);
     EXPECT_EQ(RequiredSnrAt(-1), std::nullopt);
     EXPECT_EQ(RequiredSnrAt(7), std::nullopt);
     EXPECT_EQ(RequiredSnrForName("ssb"), 10);
     EXPECT_EQ(RequiredSnrForName("Psk31"), -7);
     EXPECT_EQ(RequiredSnrForName("PSK"), std::nullopt);
     EXPECT_EQ(RequiredSnrForName(""), std::nullopt);
-    for (std::size_t i = 0; i < ModeNames.size(); ++i) {
-        EXPECT_EQ(RequiredSnrForName(ModeNames[i]), RequiredSnrTable[i]);
-    }
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <clocale>
+#include <cstdlib>
 #include <ostream>
 #include <string>
 
@@ -31,12 +32,17 @@ INSTANTIATE_TEST_SUITE_P(
                     CaptionCase{37, "dBm (5.0W)"}, CaptionCase{50, "dBm (100.0W)"},
                     CaptionCase{60, "dBm (1000.0W)"}, CaptionCase{-10, "dBm (0mW)"}));
 
-TEST(PowerCaption, UsesAPointWhateverTheLocale) {
-    if (!std::setlocale(LC_NUMERIC, "de_DE.UTF-8") && !std::setlocale(LC_NUMERIC, "C.UTF-8")) {
-        GTEST_SKIP() << "no other locale installed";
-    }
+// German numbers use a comma as the decimal separator; the build makes that
+// locale in a directory of its own, since a fresh machine has none installed.
+TEST(PowerCaption, UsesAPointUnderACommaLocale) {
+    ASSERT_EQ(setenv("LOCPATH", LINKWISE_TEST_LOCPATH, 1), 0);
+    ASSERT_NE(std::setlocale(LC_NUMERIC, "de_DE.UTF-8"), nullptr)
+        << "no de_DE.UTF-8 in " << LINKWISE_TEST_LOCPATH;
+    ASSERT_STREQ(std::localeconv()->decimal_point, ",");
     EXPECT_EQ(PowerCaption(37), "dBm (5.0W)");
+    EXPECT_EQ(PowerCaption(60), "dBm (1000.0W)");
     std::setlocale(LC_NUMERIC, "C");
+    unsetenv("LOCPATH");
 }
 
 }  // namespace

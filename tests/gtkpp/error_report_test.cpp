@@ -1,4 +1,4 @@
-// The generic error report: its text, its title, its buttons, and that an
+// The generic error report on the display: its title, its buttons, and that an
 // exception leaving a handler reaches it instead of unwinding through GTK.
 #include "gtkpp/error_report.h"
 
@@ -17,21 +17,6 @@ namespace {
 constexpr const char* kTail =
     "\n\nPress OK to ignore and risk data corruption.\nPress Abort to kill the program.";
 
-TEST(ErrorReportText, AddsAFullStopOnlyWhereNeeded) {
-    const struct {
-        const char* message;
-        std::string text;
-    } cases[] = {
-        {"\"x\" is an invalid integer", std::string("\"x\" is an invalid integer.") + kTail},
-        {"Stream write error", std::string("Stream write error.") + kTail},
-        {"Connect to a:80 failed.", std::string("Connect to a:80 failed.") + kTail},
-        {"", kTail},
-    };
-    for (const auto& c : cases) {
-        EXPECT_EQ(gtkpp::ErrorReportText(c.message), c.text) << c.message;
-    }
-}
-
 TEST(ErrorReportTitle, IsTheExecutableNameWithoutDirectoryOrExtension) {
     EXPECT_EQ(gtkpp::ErrorReportTitle(), "test_gtkpp");
 }
@@ -42,15 +27,13 @@ TEST(ErrorReport, ExceptionFromAClickHandlerIsReportedAndOkReturns) {
     gtk_container_add(GTK_CONTAINER(window), button);
     gtk_widget_show_all(window);
     gtkpp::PushButton pushButton(button);
-    bool ranToTheEnd = false;
     pushButton.OnClick = [] { throw std::runtime_error("Connection to host:80 timed out"); };
 
     gtktest::SeenDialog seen;
     gtktest::AnswerNextDialog("OK", &seen);
-    pushButton.Click();
-    ranToTheEnd = true;
+    // After OK the click returns normally: nothing unwinds into GTK's C code.
+    EXPECT_NO_THROW(pushButton.Click());
 
-    EXPECT_TRUE(ranToTheEnd);
     EXPECT_EQ(seen.title, "test_gtkpp");
     EXPECT_EQ(seen.messageType, "error");
     EXPECT_EQ(seen.text, std::string("Connection to host:80 timed out.") + kTail);

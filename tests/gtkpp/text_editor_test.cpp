@@ -3,6 +3,7 @@
 #include "gtkpp/text_editor.h"
 
 #include <gdk/gdkkeysyms.h>
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <gtk/gtk.h>
 
@@ -534,13 +535,15 @@ TEST_F(TextEditorTest, GutterColumnsHaveTheirWidthsAndScale) {
     EXPECT_EQ(gtk_text_view_get_border_window_size(view_, GTK_TEXT_WINDOW_LEFT), widths.Total());
     EXPECT_EQ(gtk_text_view_get_border_window_size(view_, GTK_TEXT_WINDOW_RIGHT), 0);
 
-    const int twoDigits = widths.numbers;
+    // Line numbers take at least two digits, each 10 pixels wide in this font, with 3 pixels on
+    // either side.
+    EXPECT_EQ(widths.numbers, 26);
+    editor_->LoadLines({"x"});
+    EXPECT_EQ(editor_->GutterWidths().numbers, 26);
     editor_->LoadLines(Lines(99, "x"));
-    EXPECT_EQ(editor_->GutterWidths().numbers, twoDigits);
+    EXPECT_EQ(editor_->GutterWidths().numbers, 26);
     editor_->AppendLine("x");
-    const int threeDigits = editor_->GutterWidths().numbers;
-    const int padding = 2 * 3;
-    EXPECT_EQ(threeDigits - twoDigits, (twoDigits - padding) / 2);
+    EXPECT_EQ(editor_->GutterWidths().numbers, 36);
 
     editor_->ScaleBy(1.5);
     gtktest::Flush();
@@ -549,7 +552,7 @@ TEST_F(TextEditorTest, GutterColumnsHaveTheirWidthsAndScale) {
     EXPECT_EQ(widths.changeBar, 6);
     EXPECT_EQ(widths.separator, 3);
     EXPECT_EQ(widths.folding, 15);
-    EXPECT_GT(widths.numbers, threeDigits);
+    EXPECT_EQ(widths.numbers, 52);  // three digits of 14 pixels, 5 on either side
     EXPECT_EQ(gtk_text_view_get_border_window_size(view_, GTK_TEXT_WINDOW_LEFT), widths.Total());
     EXPECT_EQ(editor_->FontPixels(), 24);
 }
@@ -567,15 +570,23 @@ TEST_F(TextEditorTest, TextAndLineNumbersAreDrawnWithoutAntialiasing) {
     EXPECT_EQ(numbers.size(), 2u);
 }
 
+void RecordLogMessage(const gchar* domain, GLogLevelFlags, const gchar* message, gpointer seen) {
+    static_cast<std::vector<std::string>*>(seen)->push_back(std::string(domain ? domain : "") +
+                                                            ": " + message);
+}
+
+// Destroying the editor after its widgets are gone must not touch them: GLib
+// would report each such use as a warning or critical.
 TEST_F(TextEditorTest, EditorMayOutliveItsWindow) {
     editor_->LoadLines({"a", "b"});
     editor_->ToggleBookmark(1);
-    const GLogLevelFlags before = g_log_set_always_fatal(
-        static_cast<GLogLevelFlags>(G_LOG_LEVEL_CRITICAL | G_LOG_LEVEL_WARNING));
+    std::vector<std::string> logged;
+    const GLogFunc before = g_log_set_default_handler(RecordLogMessage, &logged);
     gtk_widget_destroy(window_);
     window_ = gtk_window_new(GTK_WINDOW_TOPLEVEL);
     editor_.reset();
-    g_log_set_always_fatal(before);
+    g_log_set_default_handler(before, nullptr);
+    EXPECT_THAT(logged, testing::IsEmpty());
 }
 
 TEST_F(TextEditorTest, AccessibleNameIsOnTheViewAndIdOnBoth) {

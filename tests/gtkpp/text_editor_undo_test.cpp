@@ -116,11 +116,12 @@ TEST(TextEditorUndoTest, ClearForgetsBothSidesAndOldStepsFallOff) {
     EXPECT_FALSE(stack.CanUndo());
     EXPECT_FALSE(stack.CanRedo());
 
-    for (std::size_t i = 0; i < UndoStack::kMaxSteps + 5; ++i) {
-        Act(stack, {Insert(static_cast<int>(i), "\n")});
+    // The history keeps the newest 1024 steps.
+    for (int i = 0; i < 1029; ++i) {
+        Act(stack, {Insert(i, "\n")});
     }
     const auto steps = UndoAll(stack);
-    ASSERT_EQ(steps.size(), UndoStack::kMaxSteps);
+    ASSERT_EQ(steps.size(), 1024u);
     EXPECT_EQ(steps.back().front().offset, 5);
 }
 

@@ -1,6 +1,7 @@
 // Tests for picking up the fields of a spot line.
 #include "spotlog/spot_line_pickup.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <string>
@@ -44,14 +45,13 @@ class PickUpSpotLineTest : public testing::TestWithParam<PickUpCase> {};
 TEST_P(PickUpSpotLineTest, SetsTheFieldsInOrderUpToAnyError) {
     const PickUpCase& c = GetParam();
     RecordingSink sink;
-    std::string error;
-    try {
-        PickUpSpotLine(c.line, sink);
-    } catch (const ConversionError& e) {
-        error = e.what();
+    if (c.error.empty()) {
+        EXPECT_NO_THROW(PickUpSpotLine(c.line, sink));
+    } else {
+        EXPECT_THAT([&] { PickUpSpotLine(c.line, sink); },
+                    testing::ThrowsMessage<ConversionError>(testing::StrEq(c.error)));
     }
     EXPECT_EQ(sink.calls, c.calls);
-    EXPECT_EQ(error, c.error);
 }
 
 INSTANTIATE_TEST_SUITE_P(

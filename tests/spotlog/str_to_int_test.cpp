@@ -1,6 +1,7 @@
 // Tests for reading the numeric fields of a spot line as integers.
 #include "spotlog/str_to_int.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -73,12 +74,9 @@ TEST(StrToIntMessageTest, QuotesTheWholeText) {
         {"9223372036854775808", "\"9223372036854775808\" is an invalid integer"},
     };
     for (const MessageCase& c : cases) {
-        try {
-            StrToInt(c.text);
-            ADD_FAILURE() << "no error for " << testing::PrintToString(c.text);
-        } catch (const std::runtime_error& error) {
-            EXPECT_EQ(std::string(error.what()), c.message);
-        }
+        EXPECT_THAT([&] { (void)StrToInt(c.text); },
+                    testing::ThrowsMessage<ConversionError>(testing::StrEq(c.message)))
+            << testing::PrintToString(c.text);
     }
 }
 

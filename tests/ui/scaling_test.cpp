@@ -2,7 +2,21 @@
 #include <gtest/gtest.h>
 #include <gtk/gtk.h>
 
+#include <ostream>
+
 #include "main_window_fixture.h"
+
+namespace gtkpp {
+
+void PrintTo(const Bounds& b, std::ostream* out) {
+    *out << b.left << ", " << b.top << ", " << b.width << " x " << b.height;
+}
+
+bool operator==(const Bounds& a, const Bounds& b) {
+    return a.left == b.left && a.top == b.top && a.width == b.width && a.height == b.height;
+}
+
+}  // namespace gtkpp
 
 namespace {
 
@@ -71,6 +85,96 @@ TEST_F(ScalingTest, At144DpiEverythingIsOneAndAHalfTimesLarger) {
     GdkPixbuf* image = gtk_image_get_pixbuf(GTK_IMAGE(frm->ImJa.Handle()));
     EXPECT_EQ(gdk_pixbuf_get_width(image), 100);
     EXPECT_EQ(gdk_pixbuf_get_height(image), 90);
+}
+
+// Where a labelled edit's caption sits: the label GTK links to the edit.
+gtkpp::Bounds CaptionBounds(const gtkpp::LabeledEdit& edit) {
+    GList* labels = gtk_widget_list_mnemonic_labels(edit.Handle());
+    GtkWidget* label = labels ? GTK_WIDGET(labels->data) : nullptr;
+    g_list_free(labels);
+    if (!label) {
+        ADD_FAILURE() << "no caption for " << gtk_widget_get_name(edit.Handle());
+        return {};
+    }
+    gtkpp::Bounds bounds;
+    gtk_container_child_get(GTK_CONTAINER(gtk_widget_get_parent(label)), label, "x", &bounds.left,
+                            "y", &bounds.top, nullptr);
+    gtk_widget_get_size_request(label, &bounds.width, &bounds.height);
+    return bounds;
+}
+
+// Where GTK draws a picture's image in the window, and its size: the control's
+// place, moved by the padding and by the alignment's share of the room the
+// image leaves free.
+gtkpp::Bounds DrawnImage(const gtkpp::Picture& picture) {
+    const gtkpp::Bounds control = picture.GetBounds();
+    GdkPixbuf* image = gtk_image_get_pixbuf(GTK_IMAGE(picture.Handle()));
+    const int width = gdk_pixbuf_get_width(image);
+    const int height = gdk_pixbuf_get_height(image);
+    gfloat xalign = 0;
+    gfloat yalign = 0;
+    gint xpad = 0;
+    gint ypad = 0;
+    gtk_misc_get_alignment(GTK_MISC(picture.Handle()), &xalign, &yalign);
+    gtk_misc_get_padding(GTK_MISC(picture.Handle()), &xpad, &ypad);
+    const int left =
+        control.left + xpad + static_cast<int>((control.width - 2 * xpad - width) * xalign);
+    const int top =
+        control.top + ypad + static_cast<int>((control.height - 2 * ypad - height) * yalign);
+    return {left, top, width, height};
+}
+
+struct GeometryCase {
+    int dpi;
+    const char* what;
+    gtkpp::Bounds (*measure)(const TfrmMain&);
+    gtkpp::Bounds expected;
+};
+
+TEST_F(ScalingTest, CaptionsSitAboveTheirEditsAndImagesAtTheTopLeftOfTheirControls) {
+    const GeometryCase cases[] = {
+        {96,
+         "caption of leSpotterCS",
+         [](const TfrmMain& f) { return CaptionBounds(f.leSpotterCS); },
+         {11, 192, 113, 15}},
+        {96,
+         "caption of leQRA",
+         [](const TfrmMain& f) { return CaptionBounds(f.leQRA); },
+         {721, 192, 104, 15}},
+        {96,
+         "image of ImJa",
+         [](const TfrmMain& f) { return DrawnImage(f.ImJa); },
+         {700, 8, 100, 90}},
+        {96,
+         "image of ImNei",
+         [](const TfrmMain& f) { return DrawnImage(f.ImNei); },
+         {700, 8, 100, 90}},
+        {144,
+         "caption of leSpotterCS",
+         [](const TfrmMain& f) { return CaptionBounds(f.leSpotterCS); },
+         {17, 288, 170, 23}},
+        {144,
+         "caption of leQRA",
+         [](const TfrmMain& f) { return CaptionBounds(f.leQRA); },
+         {1082, 288, 156, 23}},
+        {144,
+         "image of ImJa",
+         [](const TfrmMain& f) { return DrawnImage(f.ImJa); },
+         {1050, 12, 100, 90}},
+        {144,
+         "image of ImKanskje",
+         [](const TfrmMain& f) { return DrawnImage(f.ImKanskje); },
+         {1050, 12, 100, 90}},
+    };
+    int openAt = 0;
+    for (const auto& c : cases) {
+        if (c.dpi != openAt) {
+            frm.reset();
+            OpenAt(c.dpi);
+            openAt = c.dpi;
+        }
+        EXPECT_EQ(c.measure(*frm), c.expected) << c.what << " at " << c.dpi << " dpi";
+    }
 }
 
 }  // namespace

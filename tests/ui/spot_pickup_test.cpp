@@ -146,4 +146,14 @@ TEST_F(SpotPickupTest, BytesThatAreNotUtf8AreCutAsBytesAndPickedUpAsShown) {
     EXPECT_EQ(frm->SpinEdit3.Value(), 37);
 }
 
+TEST_F(SpotPickupTest, AStrongSpotClampsToTheHighestSpotPower) {
+    frm->SynEdit2.AppendLine("x;K1ABC;14.097100;-10;0;FN42;+53;200;y");
+    DoubleClickSpotLine(0);
+    EXPECT_EQ(frm->SpinEdit3.Value(), 50);
+    EXPECT_EQ(frm->State().SpotTxPower, 50);
+    EXPECT_EQ(frm->Label7.Text(), "dBm (100.0W)");
+    // -10 + (50 - 50) = -10 dB against -27 dB.
+    EXPECT_EQ(frm->Label13.Text(), "Calculated SNR for WSPR: 17dB");
+}
+
 }  // namespace

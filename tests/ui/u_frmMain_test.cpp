@@ -4,11 +4,12 @@
 #include <gtest/gtest.h>
 #include <gtk/gtk.h>
 
+#include <cstdint>
 #include <cstring>
 #include <ostream>
+#include <string>
 #include <vector>
 
-#include "calc/required_snr.h"
 #include "main_window_fixture.h"
 
 namespace {
@@ -111,12 +112,14 @@ TEST_F(MainWindowTest, PicturesLieOnTopOfEachOtherRightOfTheResult) {
 
 struct ModeCase {
     int index;
+    const char* mode;
+    const char* label1;
     const char* label13;
     const char* picture;
 };
 
 void PrintTo(const ModeCase& c, std::ostream* out) {
-    *out << ModeNames[c.index];
+    *out << c.mode;
 }
 
 class ModeTest : public MainWindowTest, public testing::WithParamInterface<ModeCase> {};
@@ -128,19 +131,21 @@ TEST_P(ModeTest, PickingAModeRecalculatesWithItsRequirement) {
     gtktest::Flush();
     EXPECT_EQ(frm->Label13.Text(), GetParam().label13);
     EXPECT_EQ(VisiblePictures(), GetParam().picture);
-    EXPECT_EQ(frm->Label1.Text(),
-              "Required SNR: " + std::to_string(RequiredSnrTable[GetParam().index]) + "dB");
+    EXPECT_EQ(frm->ComboBox1.Text(), GetParam().mode);
+    EXPECT_EQ(frm->Label1.Text(), GetParam().label1);
 }
 
-INSTANTIATE_TEST_SUITE_P(WorkedExample, ModeTest,
-                         testing::Values(ModeCase{0, "Calculated SNR for WSPR: 25dB", "yes"},
-                                         ModeCase{1, "Calculated SNR for JT65: 22dB", "yes"},
-                                         ModeCase{2, "Calculated SNR for Olivia: 15dB", "yes"},
-                                         ModeCase{3, "Calculated SNR for PSK31: 5dB", "maybe"},
-                                         ModeCase{4, "Calculated SNR for CW: -1dB", "no"},
-                                         ModeCase{5, "Calculated SNR for RTTY: -7dB", "no"},
-                                         ModeCase{6, "Calculated SNR for SSB: -12dB", "no"}),
-                         [](const auto& info) { return std::string(ModeNames[info.param.index]); });
+INSTANTIATE_TEST_SUITE_P(
+    WorkedExample, ModeTest,
+    testing::Values(
+        ModeCase{0, "WSPR", "Required SNR: -27dB", "Calculated SNR for WSPR: 25dB", "yes"},
+        ModeCase{1, "JT65", "Required SNR: -24dB", "Calculated SNR for JT65: 22dB", "yes"},
+        ModeCase{2, "Olivia", "Required SNR: -17dB", "Calculated SNR for Olivia: 15dB", "yes"},
+        ModeCase{3, "PSK31", "Required SNR: -7dB", "Calculated SNR for PSK31: 5dB", "maybe"},
+        ModeCase{4, "CW", "Required SNR: -1dB", "Calculated SNR for CW: -1dB", "no"},
+        ModeCase{5, "RTTY", "Required SNR: 5dB", "Calculated SNR for RTTY: -7dB", "no"},
+        ModeCase{6, "SSB", "Required SNR: 10dB", "Calculated SNR for SSB: -12dB", "no"}),
+    [](const auto& info) { return std::string(info.param.mode); });
 
 TEST_F(MainWindowTest, CalcShowsTheResultForTheStartValues) {
     frm->Button1.Click();
@@ -272,11 +277,12 @@ TEST_F(MainWindowTest, SettingASpinValueClampsAndStillCountsAsAChange) {
     EXPECT_EQ(before, frm->Label13.Text());
 }
 
-void SendKey(GtkWidget* window, guint keyval) {
+void SendKey(GtkWidget* window, guint keyval, guint state = 0) {
     GdkEvent* event = gdk_event_new(GDK_KEY_PRESS);
     event->key.window = GDK_WINDOW(g_object_ref(gtk_widget_get_window(window)));
     event->key.send_event = TRUE;
     event->key.time = GDK_CURRENT_TIME;
+    event->key.state = state;
     event->key.keyval = keyval;
     GdkKeymapKey* keys = nullptr;
     gint count = 0;
@@ -317,6 +323,7 @@ TEST_F(MainWindowTest, TypingIntoASpinFieldDropsLettersAndRecalculatesPerKey) {
 
 TEST_F(MainWindowTest, PastedTextIsNotFilteredInASpinField) {
     GtkWidget* spin = frm->SpinEdit4.Handle();
+    frm->SpinEdit4.SetValue(5);
     gtk_window_present(GTK_WINDOW(frm->frmMain.Handle()));
     gtk_widget_grab_focus(spin);
     gtk_editable_select_region(GTK_EDITABLE(spin), 0, -1);
@@ -327,7 +334,269 @@ TEST_F(MainWindowTest, PastedTextIsNotFilteredInASpinField) {
         g_usleep(10000);
     }
     EXPECT_STREQ(gtk_entry_get_text(GTK_ENTRY(spin)), "ab7");
-    EXPECT_EQ(frm->State().TxGain, 0);  // not a number: the last valid value
+    EXPECT_EQ(frm->State().TxGain, 5);  // not a number: the last valid value
+}
+
+struct KeyPress {
+    guint keyval;
+    guint state;
+};
+
+// Keys typed into a spin field, what the field then shows and what the
+// clipboard then holds.
+struct TypedKeysCase {
+    const char* what;
+    gtkpp::SpinEdit TfrmMain::*field;
+    int32_t LinkState::*stored;
+    const char* clipboardBefore;  // null: the clipboard is not set first
+    bool selectAll;               // else the caret is at the end of the text
+    std::vector<KeyPress> keys;
+    const char* text;
+    int value;
+    const char* clipboardAfter;  // null: not checked
+};
+
+TEST_F(MainWindowTest, KeysTypedIntoASpinField) {
+    const TypedKeysCase cases[] = {
+        {"minus and digits give a negative SNR",
+         &TfrmMain::SpinEdit1,
+         &LinkState::ReportedSnr,
+         nullptr,
+         true,
+         {{GDK_KEY_minus, 0}, {GDK_KEY_2, 0}, {GDK_KEY_0, 0}},
+         "-20",
+         -20,
+         nullptr},
+        {"minus and digits give a negative gain",
+         &TfrmMain::SpinEdit5,
+         &LinkState::SpotGain,
+         nullptr,
+         true,
+         {{GDK_KEY_minus, 0}, {GDK_KEY_7, 0}},
+         "-7",
+         -7,
+         nullptr},
+        {"Ctrl+C copies",
+         &TfrmMain::SpinEdit2,
+         &LinkState::TxPower,
+         "old",
+         true,
+         {{GDK_KEY_c, GDK_CONTROL_MASK}},
+         "50",
+         50,
+         "50"},
+        {"Ctrl+X cuts",
+         &TfrmMain::SpinEdit3,
+         &LinkState::SpotTxPower,
+         "old",
+         true,
+         {{GDK_KEY_x, GDK_CONTROL_MASK}, {GDK_KEY_9, 0}},
+         "9",
+         9,
+         "37"},
+        {"Ctrl+V pastes",
+         &TfrmMain::SpinEdit4,
+         &LinkState::TxGain,
+         "12",
+         true,
+         {{GDK_KEY_v, GDK_CONTROL_MASK}},
+         "12",
+         12,
+         nullptr},
+        {"Ctrl+A selects all",
+         &TfrmMain::SpinEdit2,
+         &LinkState::TxPower,
+         nullptr,
+         false,
+         {{GDK_KEY_a, GDK_CONTROL_MASK}, {GDK_KEY_8, 0}},
+         "8",
+         8,
+         nullptr},
+        {"Backspace deletes",
+         &TfrmMain::SpinEdit2,
+         &LinkState::TxPower,
+         nullptr,
+         false,
+         {{GDK_KEY_BackSpace, 0}},
+         "5",
+         5,
+         nullptr},
+    };
+    GtkClipboard* clipboard = gtk_clipboard_get(GDK_SELECTION_CLIPBOARD);
+    for (const auto& c : cases) {
+        frm.reset();
+        Open();
+        GtkWidget* spin = ((*frm).*c.field).Handle();
+        gtk_window_present(GTK_WINDOW(frm->frmMain.Handle()));
+        gtk_widget_grab_focus(spin);
+        if (c.selectAll) {
+            gtk_editable_select_region(GTK_EDITABLE(spin), 0, -1);
+        } else {
+            gtk_editable_set_position(GTK_EDITABLE(spin), -1);
+        }
+        if (c.clipboardBefore) {
+            gtk_clipboard_set_text(clipboard, c.clipboardBefore, -1);
+        }
+        gtktest::Flush();
+        for (const KeyPress& key : c.keys) {
+            SendKey(frm->frmMain.Handle(), key.keyval, key.state);
+        }
+        // A paste arrives from the clipboard a moment later.
+        for (int i = 0; i < 50 && std::string(gtk_entry_get_text(GTK_ENTRY(spin))) != c.text; ++i) {
+            gtktest::Flush();
+            g_usleep(10000);
+        }
+        EXPECT_STREQ(gtk_entry_get_text(GTK_ENTRY(spin)), c.text) << c.what;
+        EXPECT_EQ(frm->State().*c.stored, c.value) << c.what;
+        if (c.clipboardAfter) {
+            gchar* held = gtk_clipboard_wait_for_text(clipboard);
+            EXPECT_STREQ(held, c.clipboardAfter) << c.what;
+            g_free(held);
+        }
+    }
+}
+
+TEST_F(MainWindowTest, EverySpinFieldKeepsToItsRange) {
+    const struct {
+        const char* name;
+        gtkpp::SpinEdit TfrmMain::*field;
+        int32_t LinkState::*stored;
+        int min;
+        int max;
+    } cases[] = {
+        {"SpinEdit1", &TfrmMain::SpinEdit1, &LinkState::ReportedSnr, -27, 15},
+        {"SpinEdit2", &TfrmMain::SpinEdit2, &LinkState::TxPower, 0, 60},
+        {"SpinEdit3", &TfrmMain::SpinEdit3, &LinkState::SpotTxPower, 0, 50},
+        {"SpinEdit4", &TfrmMain::SpinEdit4, &LinkState::TxGain, -10, 20},
+        {"SpinEdit5", &TfrmMain::SpinEdit5, &LinkState::SpotGain, -10, 20},
+    };
+    for (const auto& c : cases) {
+        gtkpp::SpinEdit& spin = (*frm).*c.field;
+        spin.SetValue(-1000);
+        EXPECT_EQ(frm->State().*c.stored, c.min) << c.name;
+        EXPECT_STREQ(gtk_entry_get_text(GTK_ENTRY(spin.Handle())), std::to_string(c.min).c_str());
+        spin.SetValue(1000);
+        EXPECT_EQ(frm->State().*c.stored, c.max) << c.name;
+        EXPECT_STREQ(gtk_entry_get_text(GTK_ENTRY(spin.Handle())), std::to_string(c.max).c_str());
+    }
+}
+
+TEST_F(MainWindowTest, ListsAndFixedTextsAreThoseOfTheLayout) {
+    using Items = std::vector<std::string>;
+    EXPECT_EQ(frm->ComboBox1.Items(),
+              (Items{"WSPR", "JT65", "Olivia", "PSK31", "CW", "RTTY", "SSB"}));
+    EXPECT_EQ(frm->ComboBox1.ItemIndex(), 0);
+    EXPECT_EQ(frm->ComboBox2.Items(),
+              (Items{"Threshold levels", "WSPR - 27dB", "JT65 -24 dB", "Olivia -17 dB",
+                     "PSK31 -7 dB", "CW -1 dB", "RTTY +5 dB", "SSB +10 dB"}));
+    EXPECT_EQ(frm->ComboBox2.ItemIndex(), 0);
+    EXPECT_EQ(frm->cbBand.Items(), (Items{"All", "LF", "MF", "160m", "80m", "60m", "40m", "30m",
+                                          "20m", "17m", "15m", "12m", "10m", "6m", "4m"}));
+    EXPECT_EQ(frm->cbBand.ItemIndex(), 0);
+    EXPECT_EQ(frm->cbLines.Items(), (Items{"25", "50", "75", "100", "150", "200", "250", "500"}));
+    EXPECT_EQ(frm->cbLines.ItemIndex(), 3);
+
+    const struct {
+        const gtkpp::Label* label;
+        const char* text;
+    } labels[] = {
+        {&frm->Label2, "Reported WSPR spot SNR:"},
+        {&frm->Label3, "dB"},
+        {&frm->Label4, "Transmitter power"},
+        {&frm->Label6, "WSPR spot Tx power"},
+        {&frm->Label8, "WSPR antenna gain"},
+        {&frm->Label9, "Transmitter antenna gain"},
+        {&frm->Label10, "dB"},
+        {&frm->Label11, "dB"},
+        {&frm->Label12, "Band"},
+        {&frm->Label14, "Log lines"},
+    };
+    for (const auto& l : labels) {
+        EXPECT_EQ(l.label->Text(), l.text) << gtk_widget_get_name(l.label->Handle());
+    }
+    EXPECT_EQ(frm->Button1.Caption(), "Calc");
+    EXPECT_EQ(frm->Button2.Caption(), "Get log");
+
+    const struct {
+        const gtkpp::LabeledEdit* edit;
+        const char* caption;
+        const char* text;
+    } edits[] = {
+        {&frm->leSpotterCS, "Spotter Callsign", "qq9zz/2"},
+        {&frm->leSpotterCS1, "Spotted Callsign", ""},
+        {&frm->leFreq, "Frequency", ""},
+        {&frm->leSpottedCS, "Spotted Callsign", ""},
+        {&frm->leQRA, "Spotted QRA", ""},
+    };
+    for (const auto& e : edits) {
+        EXPECT_EQ(e.edit->Caption(), e.caption) << gtk_widget_get_name(e.edit->Handle());
+        EXPECT_EQ(e.edit->Text(), e.text) << gtk_widget_get_name(e.edit->Handle());
+    }
+}
+
+// The window's hints to the window manager: the Motif hints name the functions
+// and title-bar decorations it may offer, the size hints fix the size.
+std::vector<long> WindowProperty(GdkWindow* window, const char* name) {
+    GdkAtom type = GDK_NONE;
+    gint format = 0;
+    gint length = 0;
+    guchar* data = nullptr;
+    std::vector<long> values;
+    if (gdk_property_get(window, gdk_atom_intern(name, FALSE), GDK_NONE, 0, 1024, FALSE, &type,
+                         &format, &length, &data)) {
+        // Format-32 properties arrive as an array of C longs.
+        const long* longs = reinterpret_cast<const long*>(data);
+        values.assign(longs, longs + length / static_cast<gint>(sizeof(long)));
+        g_free(data);
+    }
+    return values;
+}
+
+TEST_F(MainWindowTest, WindowManagerIsAskedForNoMaximiseAndNoResize) {
+    GdkWindow* window = gtk_widget_get_window(frm->frmMain.Handle());
+    const std::vector<long> motif = WindowProperty(window, "_MOTIF_WM_HINTS");
+    ASSERT_GE(motif.size(), 3u);
+    constexpr long kFunctionsGiven = 1;
+    constexpr long kDecorationsGiven = 2;
+    ASSERT_EQ(motif[0] & (kFunctionsGiven | kDecorationsGiven),
+              kFunctionsGiven | kDecorationsGiven);
+    // With the "all" bit set, the other bits name what is taken away.
+    const auto offered = [](long hints, long bit) {
+        return (hints & 1) ? (hints & bit) == 0 : (hints & bit) != 0;
+    };
+    enum Hint { Function = 1, Decoration = 2 };
+    const struct {
+        const char* what;
+        Hint hint;
+        long bit;
+        bool offered;
+    } cases[] = {
+        {"resizing", Function, 2, false},
+        {"moving", Function, 4, true},
+        {"minimising", Function, 8, true},
+        {"maximising", Function, 16, false},
+        {"closing", Function, 32, true},
+        {"border", Decoration, 2, true},
+        {"resize handles", Decoration, 4, false},
+        {"title", Decoration, 8, true},
+        {"system menu", Decoration, 16, true},
+        {"minimise button", Decoration, 32, true},
+        {"maximise button", Decoration, 64, false},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(offered(motif[c.hint], c.bit), c.offered) << c.what;
+    }
+
+    // WM_NORMAL_HINTS: flags, four unused fields, then the minimum and maximum size.
+    const std::vector<long> size = WindowProperty(window, "WM_NORMAL_HINTS");
+    ASSERT_GE(size.size(), 9u);
+    constexpr long kMinSizeGiven = 16;
+    constexpr long kMaxSizeGiven = 32;
+    EXPECT_EQ(size[0] & (kMinSizeGiven | kMaxSizeGiven), kMinSizeGiven | kMaxSizeGiven);
+    EXPECT_EQ(size[5], 831);
+    EXPECT_EQ(size[6], 640);
+    EXPECT_EQ(size[7], 831);
+    EXPECT_EQ(size[8], 640);
 }
 
 }  // namespace

@@ -20,8 +20,11 @@ bool OnlyListing(int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // Listing the tests (CTest does it to find them) needs no display; look
+    // before GoogleTest takes its own flags out of the arguments.
+    const bool onlyListing = OnlyListing(argc, argv);
     testing::InitGoogleTest(&argc, argv);
-    if (OnlyListing(argc, argv)) {
+    if (onlyListing) {
         return RUN_ALL_TESTS();
     }
     if (!gtk_init_check(&argc, &argv)) {

@@ -1,0 +1,74 @@
+// The band and line-count lists of the real window against the query it
+// sends: every item the layout offers gives its own value, typed text none.
+#include <gtest/gtest.h>
+#include <gtk/gtk.h>
+
+#include <iterator>
+#include <string>
+
+#include "main_window_fixture.h"
+#include "support/net/fake_spot_server.h"
+
+namespace {
+
+class QueryChoicesTest : public MainWindowTest {
+  protected:
+    void SetUp() override {
+        SetScreenDpi(96);
+        server.Reply(FakeSpotServer::Ok200(""));
+        Open(server.Database());
+    }
+
+    // The request line of the query "Get log" sends now.
+    std::string SentRequestLine() {
+        frm->Button2.Click();
+        const auto requests = server.Requests();
+        if (requests.empty()) {
+            ADD_FAILURE() << "no request";
+            return "";
+        }
+        return requests.back().substr(0, requests.back().find("\r\n"));
+    }
+
+    static std::string RequestLine(const std::string& band, const std::string& limit) {
+        return "GET /olddb?mode=html&band=" + band + "&limit=" + limit +
+               "&findcall=&findreporter=qq9zz%2F2&sort=date HTTP/1.1";
+    }
+
+    FakeSpotServer server;
+};
+
+TEST_F(QueryChoicesTest, EveryBandItemSendsItsValue) {
+    const struct {
+        const char* item;
+        const char* value;
+    } bands[] = {{"All", "all"}, {"LF", "LF"},  {"MF", "MF"},  {"160m", "160"}, {"80m", "80"},
+                 {"60m", "60"},  {"40m", "40"}, {"30m", "30"}, {"20m", "20"},   {"17m", "17"},
+                 {"15m", "15"},  {"12m", "12"}, {"10m", "10"}, {"6m", "6"},     {"4m", "4"}};
+    ASSERT_EQ(frm->cbBand.Items().size(), std::size(bands));
+    for (int i = 0; i < static_cast<int>(std::size(bands)); ++i) {
+        frm->cbBand.SetItemIndex(i);
+        EXPECT_EQ(frm->cbBand.Text(), bands[i].item);
+        EXPECT_EQ(SentRequestLine(), RequestLine(bands[i].value, "100")) << bands[i].item;
+    }
+}
+
+TEST_F(QueryChoicesTest, EveryLineCountItemSendsItsValue) {
+    const char* const counts[] = {"25", "50", "75", "100", "150", "200", "250", "500"};
+    ASSERT_EQ(frm->cbLines.Items().size(), std::size(counts));
+    for (int i = 0; i < static_cast<int>(std::size(counts)); ++i) {
+        frm->cbLines.SetItemIndex(i);
+        EXPECT_EQ(frm->cbLines.Text(), counts[i]);
+        EXPECT_EQ(SentRequestLine(), RequestLine("all", counts[i])) << counts[i];
+    }
+}
+
+TEST_F(QueryChoicesTest, TypedTextSendsAnEmptyValueEvenWhenItNamesAnItem) {
+    frm->cbBand.SetText("20m");
+    EXPECT_EQ(SentRequestLine(), RequestLine("", "100"));
+    frm->cbBand.SetItemIndex(8);
+    frm->cbLines.SetText("50");
+    EXPECT_EQ(SentRequestLine(), RequestLine("20", ""));
+}
+
+}  // namespace
