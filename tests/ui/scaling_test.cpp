@@ -2,13 +2,44 @@
 #include <gtest/gtest.h>
 #include <gtk/gtk.h>
 
+#include <string>
+
 #include "main_window_fixture.h"
 
 namespace {
 
+// The font a widget draws its text in, as "Family 12px" (or "pt" for a size in points).
+std::string DrawnFont(GtkWidget* widget) {
+    const PangoFontDescription* font = gtk_widget_get_style(widget)->font_desc;
+    const bool pixels = pango_font_description_get_size_is_absolute(font);
+    return std::string(pango_font_description_get_family(font)) + " " +
+           std::to_string(pango_font_description_get_size(font) / PANGO_SCALE) +
+           (pixels ? "px" : "pt");
+}
+
 class ScalingTest : public MainWindowTest {
   protected:
     void SetUp() override {}
+
+    // The text-showing widgets inside the controls, against the font they must draw in.
+    void ExpectDrawnFonts(const std::string& uiFont, const std::string& logFont) {
+        GtkWidget* log = gtk_bin_get_child(GTK_BIN(frm->SynEdit2.Handle()));
+        const struct {
+            const char* what;
+            GtkWidget* widget;
+            std::string font;
+        } cases[] = {
+            {"label", frm->Label2.Handle(), uiFont},
+            {"spin field", frm->SpinEdit2.Handle(), uiFont},
+            {"drop-down list's field", gtk_bin_get_child(GTK_BIN(frm->cbBand.Handle())), uiFont},
+            {"button caption", gtk_bin_get_child(GTK_BIN(frm->Button2.Handle())), uiFont},
+            {"labelled edit", frm->leQRA.Handle(), uiFont},
+            {"spot log", log, logFont},
+        };
+        for (const auto& c : cases) {
+            EXPECT_EQ(DrawnFont(c.widget), c.font) << c.what;
+        }
+    }
     void OpenAt(int dpi) {
         SetScreenDpi(dpi);
         ASSERT_EQ(gdk_screen_get_resolution(gdk_screen_get_default()), dpi);
@@ -25,6 +56,29 @@ TEST_F(ScalingTest, At96DpiEverythingHasItsDesignSize) {
     EXPECT_EQ(spin.height, 33);
     EXPECT_EQ(frm->SpinEdit2.FontPixels(), 12);
     EXPECT_EQ(frm->SynEdit2.FontPixels(), 16);
+    ExpectDrawnFonts("Sans 12px", "Courier New 16px");
+}
+
+TEST_F(ScalingTest, OtherWindowsKeepTheThemeFont) {
+    OpenAt(96);
+    GtkWidget* window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
+    GtkWidget* label = gtk_label_new("x");
+    gtk_container_add(GTK_CONTAINER(window), label);
+    gtk_widget_show_all(window);
+    gtktest::Flush();
+    const std::string themeFont = DrawnFont(label);
+    gtk_widget_destroy(window);
+    EXPECT_NE(themeFont, "Sans 12px");
+}
+
+TEST_F(ScalingTest, AWindowOpenedAgainAtAnotherResolutionTakesItsFonts) {
+    OpenAt(96);
+    frm.reset();
+    OpenAt(144);
+    ExpectDrawnFonts("Sans 18px", "Courier New 24px");
+    frm.reset();
+    OpenAt(96);
+    ExpectDrawnFonts("Sans 12px", "Courier New 16px");
 }
 
 TEST_F(ScalingTest, AResolutionJustShortOf96DpiKeepsTheDesignSize) {
@@ -61,6 +115,7 @@ TEST_F(ScalingTest, At144DpiEverythingIsOneAndAHalfTimesLarger) {
     EXPECT_EQ(frm->SpinEdit2.FontPixels(), 18);
     EXPECT_EQ(frm->SynEdit2.FontPixels(), 24);
     EXPECT_EQ(frm->Label1.FontPixels(), 18);
+    ExpectDrawnFonts("Sans 18px", "Courier New 24px");
 
     // The picture controls move and grow; the images keep their size.
     const gtkpp::Bounds yes = frm->ImJa.GetBounds();
