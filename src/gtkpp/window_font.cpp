@@ -15,7 +15,12 @@ void SetWindowFont(const std::string& windowName, const std::string& family, dou
     const std::string style = "gtkpp-font-" + windowName + "-" + size;
     const std::string rc = "style \"" + style + "\" { font_name = \"" + family + " " + size +
                            "px\" }\nwidget \"" + windowName + ".*\" style \"" + style + "\"\n";
-    gtk_rc_parse_string(rc.c_str());
+    // GTK keeps every rule it has read; the one read last already says this.
+    static std::string lastRead;
+    if (rc != lastRead) {
+        gtk_rc_parse_string(rc.c_str());
+        lastRead = rc;
+    }
 }
 
 }  // namespace gtkpp

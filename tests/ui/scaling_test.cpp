@@ -2,6 +2,11 @@
 #include <gtest/gtest.h>
 #include <gtk/gtk.h>
 
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <memory>
 #include <string>
 
 #include "main_window_fixture.h"
@@ -129,3 +134,64 @@ TEST_F(ScalingTest, At144DpiEverythingIsOneAndAHalfTimesLarger) {
 }
 
 }  // namespace
+
+// A screen of its own at 144 pixels per inch, on an X server started for the test, for which
+// GTK has made no settings yet: as when the program starts.
+class FreshScreenAt144Dpi : public testing::Test {
+  protected:
+    void SetUp() override {
+        gchar* argv[] = {const_cast<gchar*>("Xvfb"),
+                         const_cast<gchar*>("-displayfd"),
+                         const_cast<gchar*>("1"),
+                         const_cast<gchar*>("-screen"),
+                         const_cast<gchar*>("0"),
+                         const_cast<gchar*>("1600x1200x24"),
+                         const_cast<gchar*>("-dpi"),
+                         const_cast<gchar*>("144"),
+                         const_cast<gchar*>("-nolisten"),
+                         const_cast<gchar*>("tcp"),
+                         nullptr};
+        int out = -1;
+        ASSERT_TRUE(g_spawn_async_with_pipes(nullptr, argv, nullptr, G_SPAWN_SEARCH_PATH, nullptr,
+                                             nullptr, &server_, nullptr, &out, nullptr, nullptr));
+        // The server writes its display number once it accepts clients.
+        std::string number;
+        char c = 0;
+        while (read(out, &c, 1) == 1 && c != '\n') {
+            number += c;
+        }
+        close(out);
+        ASSERT_FALSE(number.empty());
+        display_ = gdk_display_open((":" + number).c_str());
+        ASSERT_NE(display_, nullptr);
+        previous_ = gdk_display_get_default();
+        gdk_display_manager_set_default_display(gdk_display_manager_get(), display_);
+    }
+
+    void TearDown() override {
+        frm.reset();
+        if (display_) {
+            gdk_display_manager_set_default_display(gdk_display_manager_get(), previous_);
+            gdk_display_close(display_);
+        }
+        if (server_ > 0) {
+            kill(server_, SIGTERM);
+            waitpid(server_, nullptr, 0);
+        }
+    }
+
+    GPid server_ = 0;
+    GdkDisplay* display_ = nullptr;
+    GdkDisplay* previous_ = nullptr;
+    std::unique_ptr<TfrmMain> frm;
+};
+
+TEST_F(FreshScreenAt144Dpi, TheControlsDrawInFontsScaledToIt) {
+    frm = std::make_unique<TfrmMain>();
+    frm->Show();
+    gtktest::Flush();
+    EXPECT_EQ(frm->SpinEdit2.FontPixels(), 18);
+    EXPECT_EQ(DrawnFont(frm->Label2.Handle()), "Sans 18px");
+    EXPECT_EQ(DrawnFont(frm->SpinEdit2.Handle()), "Sans 18px");
+    EXPECT_EQ(DrawnFont(gtk_bin_get_child(GTK_BIN(frm->SynEdit2.Handle()))), "Courier New 24px");
+}
