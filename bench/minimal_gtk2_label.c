@@ -1,7 +1,7 @@
-/* A second yardstick for start-up and memory: the empty window of minimal_gtk2_window with one line
- * of text in it, so it also pays for the text stack (fontconfig, Pango, HarfBuzz, FreeType) that
- * any window with text needs. Built twice, once also linked with libcurl (never called), to show
- * what loading that library and its dependencies costs by itself. */
+/* The start-up and memory yardstick: a window of Linkwise's size showing one line of text, so it
+ * pays for the text stack (fontconfig, Pango, HarfBuzz, FreeType) that any window with text needs.
+ * Built twice, once also linked with libcurl (never called), to show what loading that library and
+ * its dependencies costs by itself. */
 #include <gtk/gtk.h>
 
 int main(int argc, char** argv) {

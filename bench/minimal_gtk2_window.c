@@ -1,4 +1,5 @@
-/* The start-up and memory yardstick: the least a GTK 2 program does to map one empty window. */
+/* The least a GTK 2 program does to map one empty window: shows what the text in the label window
+ * (the yardstick, minimal_gtk2_label.c) costs on top. */
 #include <gtk/gtk.h>
 
 int main(int argc, char** argv) {

@@ -19,8 +19,8 @@ echo
 xvfb-run -a -s "-screen 0 1280x1024x24 -dpi 96 -nolisten tcp" sh -c '
     build=$1
     echo "== Start-up (exec to main window mapped) and idle memory"
-    "$build/bench/startup_memory" -n 15 "$build/bench/minimal_gtk2_window" \
-        "$build/bench/minimal_gtk2_label" "$build/bench/minimal_gtk2_label_curl" "$build/linkwise"
+    "$build/bench/startup_memory" -n 15 "$build/bench/minimal_gtk2_label" \
+        "$build/bench/minimal_gtk2_window" "$build/bench/minimal_gtk2_label_curl" "$build/linkwise"
     echo
     echo "== Row extraction against GNU sed"
     "$build/bench/bench_row_extraction_vs_sed" --benchmark_color=false 2>&1 | sed -n "/^ *rows /,\$p"

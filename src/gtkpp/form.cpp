@@ -90,7 +90,11 @@ double ScreenScaleFactor() {
     // Whole pixels per inch, as a desktop states them: a resolution worked out
     // from the screen's size in millimetres (95.9 for 96) must not shrink the
     // layout by a pixel.
-    const double dpi = std::round(gdk_screen_get_resolution(gdk_screen_get_default()));
+    GdkScreen* screen = gdk_screen_get_default();
+    // The screen learns its resolution from GTK's settings for it, which may
+    // not exist yet before the first widget is made.
+    gtk_settings_get_for_screen(screen);
+    const double dpi = std::round(gdk_screen_get_resolution(screen));
     return dpi > 0 ? dpi / kDesignDpi : 1.0;
 }
 

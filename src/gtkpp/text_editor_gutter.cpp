@@ -54,6 +54,21 @@ const PangoFontDescription* ViewFont(GtkTextView* view) {
     return gtk_widget_get_style(GTK_WIDGET(view))->font_desc;
 }
 
+// Whether the view is shown once its window is: every container between them is visible.
+bool ShownWithWindow(GtkWidget* view) {
+    for (GtkWidget* widget = view; widget && !gtk_widget_is_toplevel(widget);
+         widget = gtk_widget_get_parent(widget)) {
+        if (!gtk_widget_get_visible(widget)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+double ScreenResolution(GtkTextView* view) {
+    return pango_cairo_context_get_resolution(gtk_widget_get_pango_context(GTK_WIDGET(view)));
+}
+
 // Where in the border window a line starts, and the lines the exposed area covers.
 struct VisibleLine {
     GtkTextIter start;
@@ -89,12 +104,17 @@ void ForEachExposedLine(GtkTextView* view, const GdkRectangle& area, Visit visit
 EditorGutter::EditorGutter(GtkTextView* view, const ChangedLines& changed,
                            const Bookmarks& bookmarks)
     : view_(view), changed_(changed), bookmarks_(bookmarks) {
-    FontChanged();
+    // The digits wait for the view's real font: a control is usually given its own font
+    // right after it is made, and measuring the theme's first would be wasted.
+    Resize();
 }
 
 EditorGutter::~EditorGutter() {
     if (context_) {
         g_object_unref(context_);
+    }
+    if (measuredFont_) {
+        pango_font_description_free(measuredFont_);
     }
 }
 
@@ -104,9 +124,27 @@ void EditorGutter::ScaleBy(double factor) {
 }
 
 void EditorGutter::FontChanged() {
+    if (!stale_ && pango_font_description_equal(measuredFont_, ViewFont(view_)) &&
+        measuredResolution_ == ScreenResolution(view_)) {
+        return;
+    }
+    stale_ = true;
+    if (gtk_widget_get_realized(GTK_WIDGET(view_)) || ShownWithWindow(GTK_WIDGET(view_))) {
+        Measure();
+        Resize();
+    }
+}
+
+void EditorGutter::Measure() {
     if (context_) {
         g_object_unref(context_);
     }
+    if (measuredFont_) {
+        pango_font_description_free(measuredFont_);
+    }
+    measuredFont_ = pango_font_description_copy(ViewFont(view_));
+    measuredResolution_ = ScreenResolution(view_);
+    stale_ = false;
     context_ = NewCrispContext(GTK_WIDGET(view_));
     PangoLayout* layout = NewLayout();
     digitWidth_ = 0;
@@ -117,7 +155,6 @@ void EditorGutter::FontChanged() {
         digitWidth_ = std::max(digitWidth_, width);
     }
     g_object_unref(layout);
-    Resize();
 }
 
 void EditorGutter::LineCountChanged(int lineCount) {
@@ -135,7 +172,15 @@ void EditorGutter::Invalidate() {
     }
 }
 
-EditorGutter::Widths EditorGutter::GetWidths() const {
+EditorGutter::Widths EditorGutter::GetWidths() {
+    if (stale_) {
+        Measure();
+        Resize();
+    }
+    return CurrentWidths();
+}
+
+EditorGutter::Widths EditorGutter::CurrentWidths() const {
     Widths widths;
     widths.bookmarks = ScalePixels(kBookmarkWidth, scale_);
     widths.numbers = digits_ * digitWidth_ + 2 * ScalePixels(kNumberPadding, scale_);
@@ -146,7 +191,7 @@ EditorGutter::Widths EditorGutter::GetWidths() const {
 }
 
 void EditorGutter::Resize() {
-    const int total = GetWidths().Total();
+    const int total = CurrentWidths().Total();
     if (gtk_text_view_get_border_window_size(view_, GTK_TEXT_WINDOW_LEFT) != total) {
         gtk_text_view_set_border_window_size(view_, GTK_TEXT_WINDOW_LEFT, total);
     }

@@ -9,6 +9,7 @@ typedef struct _GtkTextView GtkTextView;
 typedef struct _GdkEventExpose GdkEventExpose;
 typedef struct _PangoContext PangoContext;
 typedef struct _PangoLayout PangoLayout;
+typedef struct _PangoFontDescription PangoFontDescription;
 
 namespace gtkpp {
 
@@ -34,7 +35,9 @@ class EditorGutter {
 
     // Scales the fixed column widths, once per change of screen resolution.
     void ScaleBy(double factor);
-    // Re-measures the digits after the view's font changed and resizes the gutter.
+    // Re-measures the digits after the view's font changed and resizes the gutter. A font
+    // already measured is not measured again, and a view that would not be shown with its
+    // window is measured only when it is realized or its widths are asked for.
     void FontChanged();
     // Widens or narrows the line numbers when the line count needs another number of digits.
     void LineCountChanged(int lineCount);
@@ -43,9 +46,11 @@ class EditorGutter {
     // Draws the exposed part of the gutter; `lineCount` is the editor's count (0 shows no numbers).
     void Draw(const GdkEventExpose& event, int lineCount);
 
-    Widths GetWidths() const;
+    Widths GetWidths();
 
   private:
+    Widths CurrentWidths() const;
+    void Measure();
     void Resize();
     PangoLayout* NewLayout() const;
 
@@ -53,6 +58,9 @@ class EditorGutter {
     const ChangedLines& changed_;
     const Bookmarks& bookmarks_;
     PangoContext* context_ = nullptr;
+    PangoFontDescription* measuredFont_ = nullptr;
+    double measuredResolution_ = 0;
+    bool stale_ = true;
     double scale_ = 1.0;
     int digitWidth_ = 0;
     int digits_ = 2;

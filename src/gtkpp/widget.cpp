@@ -75,17 +75,26 @@ void Widget::Move(int left, int top) {
 void Widget::SetFont(const std::string& family, double pixels) {
     fontFamily_ = family;
     fontPixels_ = pixels;
+    fontFromWindow_ = false;
     PangoFontDescription* description = pango_font_description_from_string(family.c_str());
     pango_font_description_set_absolute_size(description, pixels * PANGO_SCALE);
     ApplyFont(widget_, description);
     pango_font_description_free(description);
 }
 
+void Widget::UseWindowFont(const std::string& family, double pixels) {
+    fontFamily_ = family;
+    fontPixels_ = pixels;
+    fontFromWindow_ = true;
+}
+
 void Widget::ScaleBy(double factor) {
     const Bounds b = GetBounds();
     SetBounds({ScalePixels(b.left, factor), ScalePixels(b.top, factor),
                ScalePixels(b.width, factor), ScalePixels(b.height, factor)});
-    if (fontPixels_ > 0) {
+    if (fontFromWindow_) {
+        fontPixels_ *= factor;
+    } else if (fontPixels_ > 0) {
         SetFont(fontFamily_, fontPixels_ * factor);
     }
 }

@@ -40,6 +40,9 @@ class Widget {
     // Font family and absolute pixel size, applied to the widget and the
     // widgets inside it (a combo box's entry, a spin field's text).
     virtual void SetFont(const std::string& family, double pixels);
+    // Records the font the widget inherits from its window (see SetWindowFont)
+    // without setting one of its own; scaling then leaves the font to the window.
+    void UseWindowFont(const std::string& family, double pixels);
     double FontPixels() const { return fontPixels_; }
 
     // Scales position, size and font once, for a screen whose resolution
@@ -54,6 +57,7 @@ class Widget {
     GtkWidget* widget_;
     std::string fontFamily_ = "Sans";
     double fontPixels_ = 0;
+    bool fontFromWindow_ = false;
 };
 
 // Disconnects every handler on `widget` whose user data is `owner`.

@@ -5,11 +5,13 @@
 #include <gtk/gtk.h>
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "calc/power_caption.h"
 #include "calc/required_snr.h"
 #include "gtkpp/error_report.h"
+#include "gtkpp/window_font.h"
 
 extern "C" GResource* linkwise_get_resource(void);
 
@@ -26,6 +28,13 @@ std::string Resource(const char* name) {
     return std::string(kResources) + name;
 }
 
+// The controls' common font has to be in place, at the screen's resolution,
+// before the layout creates them.
+std::string LayoutWithUiFont(const char* family, double pixels) {
+    gtkpp::SetWindowFont("frmMain", family, pixels * gtkpp::ScreenScaleFactor());
+    return Resource("main_window.ui");
+}
+
 GtkWidget* Labelled(const gtkpp::Builder& builder, const std::string& name) {
     return builder.Widget(name + "Label");
 }
@@ -37,7 +46,7 @@ GtkTextView* EditorView(const gtkpp::Builder& builder, const std::string& name) 
 }  // namespace
 
 TfrmMain::TfrmMain(SpotDatabase database, HttpClientLimits limits)
-    : builder_(Resource("main_window.ui")),
+    : builder_(LayoutWithUiFont(kUiFontFamily, kUiFontPixels)),
       frmMain(builder_.Widget("frmMain"), builder_.Widget("ClientArea")),
       ComboBox1(builder_.Widget("ComboBox1")),
       Label1(builder_.Widget("Label1")),
@@ -132,7 +141,12 @@ std::vector<TfrmMain::Control> TfrmMain::Controls() {
 
 void TfrmMain::SetUpControls() {
     for (const Control& control : Controls()) {
-        control.widget->SetFont(control.fontFamily, control.fontPixels);
+        if (std::string_view(control.fontFamily) == kUiFontFamily &&
+            control.fontPixels == kUiFontPixels) {
+            control.widget->UseWindowFont(control.fontFamily, control.fontPixels);
+        } else {
+            control.widget->SetFont(control.fontFamily, control.fontPixels);
+        }
         control.widget->SetAccessible(control.accessibleName ? control.accessibleName : "",
                                       control.id);
     }
@@ -141,10 +155,10 @@ void TfrmMain::SetUpControls() {
                          &Button1, &Button2, &leSpotterCS, &SynEdit2, &leFreq, &leSpottedCS, &leQRA,
                          &ComboBox2, &cbBand, &cbLines, &leSpotterCS1});
 
-    frmMain.SetIcon(gtkpp::LoadPixbuf(Resource("linkwise_icon.png")).get());
-    ImNei.SetPixbuf(gtkpp::LoadPixbuf(Resource("verdict_no.png")).get());
-    ImKanskje.SetPixbuf(gtkpp::LoadPixbuf(Resource("verdict_maybe.png")).get());
-    ImJa.SetPixbuf(gtkpp::LoadPixbuf(Resource("verdict_yes.png")).get());
+    frmMain.SetIcon(gtkpp::LoadPixbuf(Resource("linkwise_icon.pixdata")).get());
+    ImNei.SetPixbuf(gtkpp::LoadPixbuf(Resource("verdict_no.pixdata")).get());
+    ImKanskje.SetPixbuf(gtkpp::LoadPixbuf(Resource("verdict_maybe.pixdata")).get());
+    ImJa.SetPixbuf(gtkpp::LoadPixbuf(Resource("verdict_yes.pixdata")).get());
     gtkpp::SetDialogParent(GTK_WINDOW(frmMain.Handle()));
 }
 

@@ -84,12 +84,14 @@ class TfrmMain {
   private:
     // Every control of the layout, in its order, with what a screen reader
     // calls it, the id it is found by and its font at the design resolution.
+    static constexpr const char* kUiFontFamily = "Sans";
+    static constexpr double kUiFontPixels = 12;
     struct Control {
         gtkpp::Widget* widget;
         const char* accessibleName;  // null: a label speaks its own text
         const char* id;
-        const char* fontFamily = "Sans";
-        double fontPixels = 12;
+        const char* fontFamily = kUiFontFamily;
+        double fontPixels = kUiFontPixels;
     };
     std::vector<Control> Controls();
 

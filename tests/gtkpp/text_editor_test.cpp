@@ -557,6 +557,22 @@ TEST_F(TextEditorTest, GutterColumnsHaveTheirWidthsAndScale) {
     EXPECT_EQ(editor_->FontPixels(), 24);
 }
 
+TEST_F(TextEditorTest, AnEditorHiddenWhenItsFontIsSetMeasuresItsGutterWhenShown) {
+    GtkWidget* scrolled = gtk_scrolled_window_new(nullptr, nullptr);
+    GtkTextView* view = GTK_TEXT_VIEW(gtk_text_view_new());
+    gtk_container_add(GTK_CONTAINER(scrolled), GTK_WIDGET(view));
+    gtk_fixed_put(GTK_FIXED(gtk_widget_get_parent(editor_->Handle())), scrolled, 10, 220);
+    TextEditor hidden(scrolled, view);
+    hidden.SetFont("Courier New", 16);
+    gtktest::Flush();
+
+    gtk_widget_show_all(scrolled);
+    gtktest::Flush();
+    const int total = gtk_text_view_get_border_window_size(view, GTK_TEXT_WINDOW_LEFT);
+    EXPECT_EQ(total, editor_->GutterWidths().Total());
+    EXPECT_EQ(hidden.GutterWidths().Total(), total);
+}
+
 TEST_F(TextEditorTest, TextAndLineNumbersAreDrawnWithoutAntialiasing) {
     gtk_text_view_set_cursor_visible(view_, FALSE);
     editor_->LoadLines({"WWW MMM @@@ %%% abc", "line two"});

@@ -2,7 +2,13 @@
 #include <gtest/gtest.h>
 #include <gtk/gtk.h>
 
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <memory>
 #include <ostream>
+#include <string>
 
 #include "main_window_fixture.h"
 
@@ -20,9 +26,38 @@ bool operator==(const Bounds& a, const Bounds& b) {
 
 namespace {
 
+// The font a widget draws its text in, as "Family 12px" (or "pt" for a size in points).
+std::string DrawnFont(GtkWidget* widget) {
+    const PangoFontDescription* font = gtk_widget_get_style(widget)->font_desc;
+    const bool pixels = pango_font_description_get_size_is_absolute(font);
+    return std::string(pango_font_description_get_family(font)) + " " +
+           std::to_string(pango_font_description_get_size(font) / PANGO_SCALE) +
+           (pixels ? "px" : "pt");
+}
+
 class ScalingTest : public MainWindowTest {
   protected:
     void SetUp() override {}
+
+    // The text-showing widgets inside the controls, against the font they must draw in.
+    void ExpectDrawnFonts(const std::string& uiFont, const std::string& logFont) {
+        GtkWidget* log = gtk_bin_get_child(GTK_BIN(frm->SynEdit2.Handle()));
+        const struct {
+            const char* what;
+            GtkWidget* widget;
+            std::string font;
+        } cases[] = {
+            {"label", frm->Label2.Handle(), uiFont},
+            {"spin field", frm->SpinEdit2.Handle(), uiFont},
+            {"drop-down list's field", gtk_bin_get_child(GTK_BIN(frm->cbBand.Handle())), uiFont},
+            {"button caption", gtk_bin_get_child(GTK_BIN(frm->Button2.Handle())), uiFont},
+            {"labelled edit", frm->leQRA.Handle(), uiFont},
+            {"spot log", log, logFont},
+        };
+        for (const auto& c : cases) {
+            EXPECT_EQ(DrawnFont(c.widget), c.font) << c.what;
+        }
+    }
     void OpenAt(int dpi) {
         SetScreenDpi(dpi);
         ASSERT_EQ(gdk_screen_get_resolution(gdk_screen_get_default()), dpi);
@@ -39,6 +74,29 @@ TEST_F(ScalingTest, At96DpiEverythingHasItsDesignSize) {
     EXPECT_EQ(spin.height, 33);
     EXPECT_EQ(frm->SpinEdit2.FontPixels(), 12);
     EXPECT_EQ(frm->SynEdit2.FontPixels(), 16);
+    ExpectDrawnFonts("Sans 12px", "Courier New 16px");
+}
+
+TEST_F(ScalingTest, OtherWindowsKeepTheThemeFont) {
+    OpenAt(96);
+    GtkWidget* window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
+    GtkWidget* label = gtk_label_new("x");
+    gtk_container_add(GTK_CONTAINER(window), label);
+    gtk_widget_show_all(window);
+    gtktest::Flush();
+    const std::string themeFont = DrawnFont(label);
+    gtk_widget_destroy(window);
+    EXPECT_NE(themeFont, "Sans 12px");
+}
+
+TEST_F(ScalingTest, AWindowOpenedAgainAtAnotherResolutionTakesItsFonts) {
+    OpenAt(96);
+    frm.reset();
+    OpenAt(144);
+    ExpectDrawnFonts("Sans 18px", "Courier New 24px");
+    frm.reset();
+    OpenAt(96);
+    ExpectDrawnFonts("Sans 12px", "Courier New 16px");
 }
 
 TEST_F(ScalingTest, AResolutionJustShortOf96DpiKeepsTheDesignSize) {
@@ -75,6 +133,7 @@ TEST_F(ScalingTest, At144DpiEverythingIsOneAndAHalfTimesLarger) {
     EXPECT_EQ(frm->SpinEdit2.FontPixels(), 18);
     EXPECT_EQ(frm->SynEdit2.FontPixels(), 24);
     EXPECT_EQ(frm->Label1.FontPixels(), 18);
+    ExpectDrawnFonts("Sans 18px", "Courier New 24px");
 
     // The picture controls move and grow; the images keep their size.
     const gtkpp::Bounds yes = frm->ImJa.GetBounds();
@@ -178,3 +237,64 @@ TEST_F(ScalingTest, CaptionsSitAboveTheirEditsAndImagesAtTheTopLeftOfTheirContro
 }
 
 }  // namespace
+
+// A screen of its own at 144 pixels per inch, on an X server started for the test, for which
+// GTK has made no settings yet: as when the program starts.
+class FreshScreenAt144Dpi : public testing::Test {
+  protected:
+    void SetUp() override {
+        gchar* argv[] = {const_cast<gchar*>("Xvfb"),
+                         const_cast<gchar*>("-displayfd"),
+                         const_cast<gchar*>("1"),
+                         const_cast<gchar*>("-screen"),
+                         const_cast<gchar*>("0"),
+                         const_cast<gchar*>("1600x1200x24"),
+                         const_cast<gchar*>("-dpi"),
+                         const_cast<gchar*>("144"),
+                         const_cast<gchar*>("-nolisten"),
+                         const_cast<gchar*>("tcp"),
+                         nullptr};
+        int out = -1;
+        ASSERT_TRUE(g_spawn_async_with_pipes(nullptr, argv, nullptr, G_SPAWN_SEARCH_PATH, nullptr,
+                                             nullptr, &server_, nullptr, &out, nullptr, nullptr));
+        // The server writes its display number once it accepts clients.
+        std::string number;
+        char c = 0;
+        while (read(out, &c, 1) == 1 && c != '\n') {
+            number += c;
+        }
+        close(out);
+        ASSERT_FALSE(number.empty());
+        display_ = gdk_display_open((":" + number).c_str());
+        ASSERT_NE(display_, nullptr);
+        previous_ = gdk_display_get_default();
+        gdk_display_manager_set_default_display(gdk_display_manager_get(), display_);
+    }
+
+    void TearDown() override {
+        frm.reset();
+        if (display_) {
+            gdk_display_manager_set_default_display(gdk_display_manager_get(), previous_);
+            gdk_display_close(display_);
+        }
+        if (server_ > 0) {
+            kill(server_, SIGTERM);
+            waitpid(server_, nullptr, 0);
+        }
+    }
+
+    GPid server_ = 0;
+    GdkDisplay* display_ = nullptr;
+    GdkDisplay* previous_ = nullptr;
+    std::unique_ptr<TfrmMain> frm;
+};
+
+TEST_F(FreshScreenAt144Dpi, TheControlsDrawInFontsScaledToIt) {
+    frm = std::make_unique<TfrmMain>();
+    frm->Show();
+    gtktest::Flush();
+    EXPECT_EQ(frm->SpinEdit2.FontPixels(), 18);
+    EXPECT_EQ(DrawnFont(frm->Label2.Handle()), "Sans 18px");
+    EXPECT_EQ(DrawnFont(frm->SpinEdit2.Handle()), "Sans 18px");
+    EXPECT_EQ(DrawnFont(gtk_bin_get_child(GTK_BIN(frm->SynEdit2.Handle()))), "Courier New 24px");
+}
