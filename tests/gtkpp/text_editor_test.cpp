@@ -104,16 +104,7 @@ class TextEditorTest : public ::testing::Test {
         gdk_window_get_origin(window, &originX, &originY);
         gdk_display_warp_pointer(gdk_display_get_default(), gdk_screen_get_default(), originX + x,
                                  originY + y);
-        GdkEvent* event = gdk_event_new(GDK_MOTION_NOTIFY);
-        event->motion.window = GDK_WINDOW(g_object_ref(window));
-        event->motion.send_event = TRUE;
-        event->motion.time = GDK_CURRENT_TIME;
-        event->motion.x = x;
-        event->motion.y = y;
-        event->motion.state = GDK_BUTTON1_MASK;
-        event->motion.device = gdk_device_get_core_pointer();
-        gtk_main_do_event(event);
-        gdk_event_free(event);
+        gtktest::SendMotion(window, x, y, GDK_BUTTON1_MASK);
         gtktest::Flush();
     }
 

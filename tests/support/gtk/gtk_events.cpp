@@ -8,12 +8,25 @@
 namespace gtktest {
 namespace {
 
-void RootCoordinates(GdkWindow* window, double x, double y, double* rootX, double* rootY) {
+// Button, scroll and motion events share these fields under their own names.
+template <typename PointerEvent>
+void PlacePointer(PointerEvent& event, GdkWindow* window, double x, double y) {
+    event.window = GDK_WINDOW(g_object_ref(window));
+    event.send_event = TRUE;
+    event.time = GDK_CURRENT_TIME;
+    event.x = x;
+    event.y = y;
+    event.device = gdk_device_get_core_pointer();
     gint originX = 0;
     gint originY = 0;
     gdk_window_get_origin(window, &originX, &originY);
-    *rootX = originX + x;
-    *rootY = originY + y;
+    event.x_root = originX + x;
+    event.y_root = originY + y;
+}
+
+void Deliver(GdkEvent* event) {
+    gtk_main_do_event(event);
+    gdk_event_free(event);
 }
 
 }  // namespace
@@ -60,8 +73,7 @@ void PressKey(GtkWidget* widget, guint keyval, guint state) {
         event->key.group = static_cast<guint8>(group);
         event->key.string = g_strdup(text);
         event->key.length = static_cast<gint>(std::strlen(text));
-        gtk_main_do_event(event);
-        gdk_event_free(event);
+        Deliver(event);
     }
     Flush();
 }
@@ -75,16 +87,9 @@ void TypeText(GtkWidget* widget, std::string_view text) {
 
 void SendButton(GdkWindow* window, GdkEventType type, double x, double y, guint button) {
     GdkEvent* event = gdk_event_new(type);
-    event->button.window = GDK_WINDOW(g_object_ref(window));
-    event->button.send_event = TRUE;
-    event->button.time = GDK_CURRENT_TIME;
-    event->button.x = x;
-    event->button.y = y;
+    PlacePointer(event->button, window, x, y);
     event->button.button = button;
-    event->button.device = gdk_device_get_core_pointer();
-    RootCoordinates(window, x, y, &event->button.x_root, &event->button.y_root);
-    gtk_main_do_event(event);
-    gdk_event_free(event);
+    Deliver(event);
 }
 
 void Click(GdkWindow* window, double x, double y) {
@@ -102,17 +107,17 @@ void DoubleClick(GdkWindow* window, double x, double y) {
 
 void Scroll(GdkWindow* window, GdkScrollDirection direction, double x, double y) {
     GdkEvent* event = gdk_event_new(GDK_SCROLL);
-    event->scroll.window = GDK_WINDOW(g_object_ref(window));
-    event->scroll.send_event = TRUE;
-    event->scroll.time = GDK_CURRENT_TIME;
-    event->scroll.x = x;
-    event->scroll.y = y;
+    PlacePointer(event->scroll, window, x, y);
     event->scroll.direction = direction;
-    event->scroll.device = gdk_device_get_core_pointer();
-    RootCoordinates(window, x, y, &event->scroll.x_root, &event->scroll.y_root);
-    gtk_main_do_event(event);
-    gdk_event_free(event);
+    Deliver(event);
     Flush();
+}
+
+void SendMotion(GdkWindow* window, double x, double y, guint state) {
+    GdkEvent* event = gdk_event_new(GDK_MOTION_NOTIFY);
+    PlacePointer(event->motion, window, x, y);
+    event->motion.state = state;
+    Deliver(event);
 }
 
 }  // namespace gtktest

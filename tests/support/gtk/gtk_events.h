@@ -1,5 +1,5 @@
 // Synthesised input for code that drives real GTK widgets (the GUI tests and
-// the benchmarks): key presses, scroll notches and mouse clicks delivered as X
+// the benchmarks): key presses, scroll notches, mouse clicks and moves delivered as X
 // would deliver them, and running the main loop until pending work is done.
 // It holds no state and checks nothing; the callers do.
 #pragma once
@@ -35,5 +35,9 @@ void DoubleClick(GdkWindow* window, double x, double y);
 
 // One notch of the mouse wheel at x, y of `window`; flushes afterwards.
 void Scroll(GdkWindow* window, GdkScrollDirection direction, double x, double y);
+
+// A move of the pointer to x, y of `window` with the buttons and modifiers
+// in `state` held (GDK_BUTTON1_MASK for a drag).
+void SendMotion(GdkWindow* window, double x, double y, guint state = 0);
 
 }  // namespace gtktest
