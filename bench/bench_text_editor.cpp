@@ -9,15 +9,11 @@
 #include <vector>
 
 #include "gtkpp/text_editor.h"
+#include "support/gtk/gtk_events.h"
 
 namespace {
 
-void Flush() {
-    gdk_display_sync(gdk_display_get_default());
-    while (gtk_events_pending()) {
-        gtk_main_iteration_do(FALSE);
-    }
-}
+using gtktest::Flush;
 
 // A spot line of about 120 characters, as the row extraction makes them.
 std::string SpotLine(int i) {

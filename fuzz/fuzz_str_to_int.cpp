@@ -94,8 +94,21 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         Check(expected.has_value() && *expected == value);
     } catch (const ConversionError& error) {
         Check(!expected.has_value());
+        // At most 64 characters of the text are quoted, then "…"; a UTF-8
+        // character counts once, whatever its length.
+        std::string_view shown = text;
+        int characters = 0;
+        for (std::size_t i = 0; i < text.size(); ++i) {
+            if ((static_cast<unsigned char>(text[i]) & 0xC0) != 0x80 && ++characters == 65) {
+                shown = text.substr(0, i);
+                break;
+            }
+        }
         std::string message = "\"";
-        message += text;
+        message += shown;
+        if (shown.size() < text.size()) {
+            message += "\xE2\x80\xA6";
+        }
         message += "\" is an invalid integer";
         // what() is a C string, so a NUL in the text ends the message there.
         Check(message.substr(0, message.find('\0')) == error.what());

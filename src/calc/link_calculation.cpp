@@ -21,10 +21,18 @@ std::string CalculatedSnrText(std::string_view modeText, int32_t margin) {
     return "Calculated SNR for " + std::string(modeText) + ": " + std::to_string(margin) + "dB";
 }
 
+std::string CalculatedSnrUnknownModeText(std::string_view modeText) {
+    return "Calculated SNR for " + std::string(modeText) + ": unknown mode";
+}
+
 std::string RequiredSnrStartText(std::string_view modeText, int32_t requiredSnr) {
     return "Required SNR for  " + std::string(modeText) + ": " + std::to_string(requiredSnr) + "dB";
 }
 
 std::string RequiredSnrText(int32_t requiredSnr) {
     return "Required SNR: " + std::to_string(requiredSnr) + "dB";
+}
+
+std::string RequiredSnrUnknownText() {
+    return "Required SNR: unknown";
 }

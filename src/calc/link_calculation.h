@@ -22,9 +22,16 @@ Verdict VerdictForMargin(int32_t margin);
 // "Calculated SNR for WSPR: 25dB": the margin, named after the mode text.
 std::string CalculatedSnrText(std::string_view modeText, int32_t margin);
 
+// The result for a typed mode that names none of the modes, which has no
+// requirement to compare with: "Calculated SNR for FT8: unknown mode".
+std::string CalculatedSnrUnknownModeText(std::string_view modeText);
+
 // The required-SNR caption at window creation, which names the mode:
 // "Required SNR for  WSPR: -27dB".
 std::string RequiredSnrStartText(std::string_view modeText, int32_t requiredSnr);
 
 // The required-SNR caption after a mode change: "Required SNR: 10dB".
 std::string RequiredSnrText(int32_t requiredSnr);
+
+// The required-SNR caption while the mode text names none of the modes.
+std::string RequiredSnrUnknownText();

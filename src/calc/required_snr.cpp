@@ -20,3 +20,7 @@ std::optional<int32_t> RequiredSnrForName(std::string_view text) {
     }
     return std::nullopt;
 }
+
+std::optional<int32_t> RequiredSnrForMode(int index, std::string_view text) {
+    return index >= 0 ? RequiredSnrAt(index) : RequiredSnrForName(text);
+}

@@ -19,3 +19,8 @@ std::optional<int32_t> RequiredSnrAt(int index);
 // The requirement of the mode whose name equals `text` ignoring letter case;
 // empty when no mode has that name.
 std::optional<int32_t> RequiredSnrForName(std::string_view text);
+
+// The requirement of the mode the selector holds: the selected item's, or,
+// once the user has typed (no item selected, index -1), the mode the typed
+// text names ignoring letter case; empty when it names none.
+std::optional<int32_t> RequiredSnrForMode(int index, std::string_view text);

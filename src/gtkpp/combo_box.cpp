@@ -20,14 +20,32 @@ void OnEntryChanged(GtkEditable*, gpointer self) {
     });
 }
 
+// The combo box makes its arrow button anew when its style changes.
+void OnStyleSet(GtkWidget*, GtkStyle*, gpointer self) {
+    GuardedCall([self] { static_cast<ComboBox*>(self)->KeepArrowOutOfFocus(); });
+}
+
+void TakeNoFocusUnlessEntry(GtkWidget* child, gpointer entry) {
+    if (child != entry && GTK_IS_BUTTON(child)) {
+        gtk_widget_set_can_focus(child, FALSE);
+    }
+}
+
 }  // namespace
 
-ComboBox::ComboBox(GtkWidget* comboWithEntry) : Widget(comboWithEntry) {
+ComboBox::ComboBox(GtkWidget* comboWithEntry)
+    : Widget(comboWithEntry), undo_(gtk_bin_get_child(GTK_BIN(comboWithEntry))) {
     GtkEntry* entry = GTK_ENTRY(Entry());
     // Let the control's own width decide, not the entry's default of
     // twenty-odd characters.
     gtk_entry_set_width_chars(entry, 1);
     g_signal_connect(entry, "changed", G_CALLBACK(OnEntryChanged), this);
+    g_signal_connect_after(comboWithEntry, "style-set", G_CALLBACK(OnStyleSet), this);
+    KeepArrowOutOfFocus();
+}
+
+void ComboBox::KeepArrowOutOfFocus() {
+    gtk_container_forall(GTK_CONTAINER(Handle()), TakeNoFocusUnlessEntry, Entry());
 }
 
 ComboBox::~ComboBox() {

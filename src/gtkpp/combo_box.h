@@ -1,6 +1,8 @@
 // ComboBox: a drop-down list with an edit field. Picking an item selects it;
 // typing into the field leaves no item selected, even when the text equals an
-// item. It does not interpret the items.
+// item. The field is its only Tab stop: the arrow button takes no focus, and
+// the list opens with Alt+Down or the mouse. Ctrl+Z undoes an edit of the
+// field. It does not interpret the items.
 #pragma once
 
 #include <functional>
@@ -8,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "gtkpp/entry_undo.h"
 #include "gtkpp/widget.h"
 
 namespace gtkpp {
@@ -31,8 +34,13 @@ class ComboBox : public Widget {
 
     void SetAccessible(const std::string& name, const std::string& id) override;
 
+    // For GTK's signal trampolines only.
+    void KeepArrowOutOfFocus();
+
   private:
     GtkWidget* Entry() const;
+
+    EntryUndo undo_;
 };
 
 }  // namespace gtkpp

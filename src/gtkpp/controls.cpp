@@ -55,7 +55,8 @@ void Picture::SetPixbuf(GdkPixbuf* pixbuf) {
     gtk_image_set_from_pixbuf(GTK_IMAGE(Handle()), pixbuf);
 }
 
-LabeledEdit::LabeledEdit(GtkWidget* entry, GtkWidget* label) : Widget(entry), label_(label) {
+LabeledEdit::LabeledEdit(GtkWidget* entry, GtkWidget* label)
+    : Widget(entry), label_(label), undo_(entry) {
     gtk_misc_set_alignment(GTK_MISC(label), 0.0f, 0.5f);
     gtk_label_set_mnemonic_widget(GTK_LABEL(label), entry);
 }

@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "gtkpp/entry_undo.h"
 #include "gtkpp/widget.h"
 
 typedef struct _GdkPixbuf GdkPixbuf;
@@ -37,7 +38,8 @@ class Picture : public Widget {
 };
 
 // A single-line edit with its caption label 3 pixels above it, as wide as the
-// edit. Setting the text changes the edit, never the label.
+// edit. Setting the text changes the edit, never the label. Ctrl+Z undoes an
+// edit of the text.
 class LabeledEdit : public Widget {
   public:
     LabeledEdit(GtkWidget* entry, GtkWidget* label);
@@ -51,6 +53,7 @@ class LabeledEdit : public Widget {
 
   private:
     Label label_;
+    EntryUndo undo_;
 };
 
 }  // namespace gtkpp

@@ -4,6 +4,7 @@
 #include <gtk/gtk.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 
@@ -21,10 +22,60 @@ void ForgetParent(gpointer, GObject*) {
 
 constexpr int kAbortResponse = 1;
 
+// Widest a message line gets, and the share of the screen a message may
+// take; longer text wraps, taller text scrolls, so the buttons stay on screen.
+constexpr int kMessageWidth = 560;
+constexpr double kScreenShare = 0.6;
+
+// Wraps the message at word or, inside a word too long for a line, character
+// boundaries, and puts it into a scrolled area when it would be taller than
+// the screen allows.
+void FitMessageToScreen(GtkMessageDialog* dialog) {
+    GtkWidget* label = dialog->label;
+    gtk_label_set_line_wrap(GTK_LABEL(label), TRUE);
+    gtk_label_set_line_wrap_mode(GTK_LABEL(label), PANGO_WRAP_WORD_CHAR);
+
+    GdkScreen* screen = gtk_window_get_screen(GTK_WINDOW(dialog));
+    const int maxWidth =
+        std::min(kMessageWidth, static_cast<int>(gdk_screen_get_width(screen) * kScreenShare));
+    const int maxHeight = static_cast<int>(gdk_screen_get_height(screen) * kScreenShare);
+
+    PangoLayout* layout =
+        gtk_widget_create_pango_layout(label, gtk_label_get_text(GTK_LABEL(label)));
+    int naturalWidth = 0;
+    pango_layout_get_pixel_size(layout, &naturalWidth, nullptr);
+    const int width = std::min(naturalWidth, maxWidth);
+    pango_layout_set_width(layout, width * PANGO_SCALE);
+    pango_layout_set_wrap(layout, PANGO_WRAP_WORD_CHAR);
+    int height = 0;
+    pango_layout_get_pixel_size(layout, nullptr, &height);
+    g_object_unref(layout);
+    gtk_widget_set_size_request(label, width, -1);
+    if (height <= maxHeight) {
+        return;
+    }
+
+    GtkWidget* area = gtk_widget_get_parent(label);
+    GtkWidget* scrolled = gtk_scrolled_window_new(nullptr, nullptr);
+    gtk_scrolled_window_set_policy(GTK_SCROLLED_WINDOW(scrolled), GTK_POLICY_NEVER,
+                                   GTK_POLICY_AUTOMATIC);
+    g_object_ref(label);
+    gtk_container_remove(GTK_CONTAINER(area), label);
+    gtk_scrolled_window_add_with_viewport(GTK_SCROLLED_WINDOW(scrolled), label);
+    g_object_unref(label);
+    gtk_viewport_set_shadow_type(GTK_VIEWPORT(gtk_bin_get_child(GTK_BIN(scrolled))),
+                                 GTK_SHADOW_NONE);
+    gtk_box_pack_start(GTK_BOX(area), scrolled, TRUE, TRUE, 0);
+    gtk_box_reorder_child(GTK_BOX(area), scrolled, 0);
+    gtk_widget_set_size_request(scrolled, -1, maxHeight);
+    gtk_widget_show_all(scrolled);
+}
+
 GtkWidget* NewMessageDialog(GtkMessageType type, GtkButtonsType buttons, std::string_view text) {
     const std::string copy(text);
     GtkWidget* dialog =
         gtk_message_dialog_new(dialogParent, GTK_DIALOG_MODAL, type, buttons, "%s", copy.c_str());
+    FitMessageToScreen(GTK_MESSAGE_DIALOG(dialog));
     gtk_window_set_position(GTK_WINDOW(dialog), GTK_WIN_POS_CENTER_ON_PARENT);
     BusyCursor::CoverWhenShown(dialog);
     return dialog;

@@ -1,6 +1,7 @@
 // The generic error report for an exception that leaves a window handler, and
 // the plain "Error" dialog that handlers show for failures they catch. They
-// only show dialogs; catching is GuardedCall's job.
+// only show dialogs; catching is GuardedCall's job. However long the text,
+// a dialog wraps it and stays within the screen, scrolling the text if need be.
 #pragma once
 
 #include <string>

@@ -72,9 +72,33 @@ void OnChanged(GtkEditable*, gpointer self) {
     GuardedCall([self] { static_cast<SpinEdit*>(self)->HandleTextChanged(); });
 }
 
+// GTK steps from the adjustment's value, which only follows the text when
+// the field is left or Enter is pressed; the wheel does not even do that.
+// So every step first takes the value from the text.
+gboolean OnScroll(GtkWidget*, GdkEventScroll*, gpointer self) {
+    GuardedCall([self] { static_cast<SpinEdit*>(self)->SyncBeforeStep(); });
+    return FALSE;
+}
+
+// A press on the arrows: the arrow panel, not the text.
+gboolean OnButtonPress(GtkWidget* widget, GdkEventButton* event, gpointer self) {
+    if (event->window == GTK_SPIN_BUTTON(widget)->panel) {
+        GuardedCall([self] { static_cast<SpinEdit*>(self)->SyncBeforeStep(); });
+    }
+    return FALSE;
+}
+
+// Up, Down, Page Up and Page Down.
+void OnChangeValue(GtkSpinButton*, GtkScrollType, gpointer self) {
+    GuardedCall([self] { static_cast<SpinEdit*>(self)->SyncBeforeStep(); });
+}
+
+// A warning colour for the text: dark amber, readable on the entry's white.
+constexpr GdkColor kWarningText{0, 0xB0B0, 0x4C4C, 0x0000};
+
 }  // namespace
 
-SpinEdit::SpinEdit(GtkWidget* spinButton) : Widget(spinButton) {
+SpinEdit::SpinEdit(GtkWidget* spinButton) : Widget(spinButton), undo_(spinButton) {
     GtkSpinButton* spin = GTK_SPIN_BUTTON(spinButton);
     double lower = 0;
     double upper = 0;
@@ -86,6 +110,9 @@ SpinEdit::SpinEdit(GtkWidget* spinButton) : Widget(spinButton) {
     g_signal_connect(spinButton, "key-press-event", G_CALLBACK(OnKeyPress), nullptr);
     g_signal_connect(spinButton, "input", G_CALLBACK(OnInput), this);
     g_signal_connect(spinButton, "changed", G_CALLBACK(OnChanged), this);
+    g_signal_connect(spinButton, "scroll-event", G_CALLBACK(OnScroll), this);
+    g_signal_connect(spinButton, "button-press-event", G_CALLBACK(OnButtonPress), this);
+    g_signal_connect(spinButton, "change-value", G_CALLBACK(OnChangeValue), this);
 }
 
 int SpinEdit::Value() const {
@@ -112,10 +139,48 @@ void SpinEdit::SetValue(int64_t value) {
 }
 
 void SpinEdit::HandleTextChanged() {
-    Value();  // keeps the last valid value current
+    const int value = Value();  // also keeps the last valid value current
+    if (syncing_) {
+        return;
+    }
+    if (clampedValue_ && *clampedValue_ != value) {
+        ClearClampMark();
+    }
     if (OnChange) {
         OnChange();
     }
+}
+
+void SpinEdit::SyncBeforeStep() {
+    const bool before = syncing_;
+    syncing_ = true;
+    gtk_spin_button_update(GTK_SPIN_BUTTON(Handle()));
+    syncing_ = before;
+}
+
+void SpinEdit::MarkClamped(const std::string& note) {
+    clampedValue_ = Value();
+    gtk_widget_modify_text(Handle(), GTK_STATE_NORMAL, &kWarningText);
+    gtk_widget_set_tooltip_text(Handle(), note.c_str());
+}
+
+void SpinEdit::ClearClampMark() {
+    if (!clampedValue_) {
+        return;
+    }
+    clampedValue_.reset();
+    gtk_widget_modify_text(Handle(), GTK_STATE_NORMAL, nullptr);
+    gtk_widget_set_tooltip_text(Handle(), nullptr);
+}
+
+std::string SpinEdit::ClampNote() const {
+    if (!clampedValue_) {
+        return {};
+    }
+    gchar* tooltip = gtk_widget_get_tooltip_text(Handle());
+    std::string note = tooltip ? tooltip : "";
+    g_free(tooltip);
+    return note;
 }
 
 }  // namespace gtkpp

@@ -1,13 +1,19 @@
 // SpinEdit: an integer spin field. Its value is read from the text at every
 // change, so a handler sees what the user is typing: a number beyond the range
 // reads as the nearest end, text that is not a number as the last valid value.
-// Typed characters other than digits, "+" and "-" are dropped; pasted text is
-// not filtered. It knows nothing of what the number means.
+// Every way of stepping (wheel, arrows, Up/Down, Page Up/Page Down) starts
+// from that value and runs OnChange once per step. Typed characters other than
+// digits, "+" and "-" are dropped; pasted text is not filtered; Ctrl+Z undoes
+// an edit. It can mark its value as clamped from a value it could not hold. It
+// knows nothing of what the number means.
 #pragma once
 
 #include <cstdint>
 #include <functional>
+#include <optional>
+#include <string>
 
+#include "gtkpp/entry_undo.h"
 #include "gtkpp/widget.h"
 
 namespace gtkpp {
@@ -25,16 +31,30 @@ class SpinEdit : public Widget {
     // runs, also when it clamps back to the value the control had.
     void SetValue(int64_t value);
 
-    // Runs on every change of the text: typing, the arrows, SetValue.
+    // Shows the value in the warning colour with `note` as its tooltip, until
+    // the value changes again.
+    void MarkClamped(const std::string& note);
+    void ClearClampMark();
+    // The note of the mark now showing; empty without one.
+    std::string ClampNote() const;
+
+    // Runs on every change of the text: typing, stepping, undo, SetValue.
     std::function<void()> OnChange;
 
     // For GTK's signal trampolines only.
     void HandleTextChanged();
+    // Brings GTK's own idea of the value in line with the text before GTK
+    // steps from it; the text is tidied without a change event, as the value
+    // read from it stays the same.
+    void SyncBeforeStep();
 
   private:
     int min_;
     int max_;
     mutable int lastValid_;
+    bool syncing_ = false;
+    std::optional<int> clampedValue_;  // the value a clamp mark belongs to
+    EntryUndo undo_;
 };
 
 }  // namespace gtkpp

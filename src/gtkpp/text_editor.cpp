@@ -174,6 +174,12 @@ struct TextEditor::Signals {
                 event->window == gtk_text_view_get_window(view, GTK_TEXT_WINDOW_LEFT);
             editor->doubleClickPending_ =
                 event->type == GDK_2BUTTON_PRESS && event->button == 1 && inEditor;
+            // The view leaves the caret alone on a click in the gutter; the double click must
+            // still act on the line under the pointer, not on wherever the caret stood.
+            if (editor->doubleClickPending_ &&
+                event->window == gtk_text_view_get_window(view, GTK_TEXT_WINDOW_LEFT)) {
+                editor->PlaceCaretAtLineUnder(static_cast<int>(event->y));
+            }
         });
         return FALSE;
     }
@@ -435,6 +441,15 @@ void TextEditor::ApplyUndoStep(const std::vector<TextEdit>& edits, bool reverse)
     }
     gtk_text_buffer_place_cursor(buffer_, &caret);
     gtk_text_view_scroll_mark_onscreen(view_, gtk_text_buffer_get_insert(buffer_));
+}
+
+void TextEditor::PlaceCaretAtLineUnder(int gutterY) {
+    int bufferY = 0;
+    gtk_text_view_window_to_buffer_coords(view_, GTK_TEXT_WINDOW_LEFT, 0, gutterY, nullptr,
+                                          &bufferY);
+    GtkTextIter line;
+    gtk_text_view_get_line_at_y(view_, &line, bufferY, nullptr);
+    gtk_text_buffer_place_cursor(buffer_, &line);
 }
 
 void TextEditor::ToggleBookmark(int number) {

@@ -65,7 +65,7 @@ class TextEditor : public Widget {
     // moved the caret to the clicked line and the second has selected the word under the
     // pointer. It runs when that double click's button is released, after the view has ended its
     // word selection, so a dialog it opens does not leave the view selecting. A double click in
-    // the gutter does not move the caret; the event then works on the caret's line.
+    // the gutter moves the caret to the start of the line beside the pointer first.
     std::function<void()> OnDoubleClick;
 
     // Scales position, size and font (as Widget does) and the gutter.
@@ -102,6 +102,7 @@ class TextEditor : public Widget {
     void ReplaceText(const std::string& text, bool holdsEmptyLine);
     void ApplyUndoStep(const std::vector<TextEdit>& edits, bool reverse);
     void AfterUserOrOtherEdit(const GtkTextIter& at, int firstLine, int lastLine);
+    void PlaceCaretAtLineUnder(int gutterY);
 
     GtkTextView* view_;
     GtkTextBuffer* buffer_;

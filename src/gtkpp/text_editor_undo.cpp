@@ -18,6 +18,14 @@ bool IsSingleCharacter(const TextEdit& edit) {
     return CharCount(edit.text) == 1 && edit.text != "\n" && edit.text != "\r";
 }
 
+// A character typed over a selection: the selection's removal, then the
+// character where it was. Typing on after it continues the same step.
+bool IsTypedOverSelection(const std::vector<TextEdit>& edits) {
+    return edits.size() == 2 && edits[0].kind == TextEdit::Kind::Delete &&
+           edits[1].kind == TextEdit::Kind::Insert && edits[1].offset == edits[0].offset &&
+           IsSingleCharacter(edits[1]);
+}
+
 }  // namespace
 
 int CharCount(const std::string& text) {
@@ -91,7 +99,7 @@ void UndoStack::Close(Step step) {
     if (single && JoinTyping(step.edits.front())) {
         return;
     }
-    step.typing = single;
+    step.typing = single || IsTypedOverSelection(step.edits);
     undo_.push_back(std::move(step));
     if (undo_.size() > kMaxSteps) {
         undo_.pop_front();
@@ -99,14 +107,15 @@ void UndoStack::Close(Step step) {
     joinable_ = true;
 }
 
-// Typing joins the previous step when it continues it where it ended: the next character typed,
+// Typing joins the previous step when it continues it where it ended (also
+// when that step typed its first character over a selection): the next character typed,
 // the next one removed by Backspace, or the next one removed by Delete. A word typed after a
 // blank starts a step of its own, so undo takes back a word at a time.
 bool UndoStack::JoinTyping(const TextEdit& edit) {
     if (!joinable_ || undo_.empty() || !undo_.back().typing) {
         return false;
     }
-    TextEdit& last = undo_.back().edits.front();
+    TextEdit& last = undo_.back().edits.back();
     if (last.kind != edit.kind) {
         return false;
     }

@@ -16,17 +16,25 @@ std::string FirstField(std::string_view s) {
     return std::string(s.substr(0, separator));
 }
 
-void PickUpSpotLine(std::string_view line, SpotLineSink& sink) {
+SpotLineFields ReadSpotLineFields(std::string_view line) {
+    SpotLineFields fields;
     std::string s(line);
     CutField(s);
-    sink.SetSpottedCallsign(FirstField(s));
+    fields.callsign = FirstField(s);
     CutField(s);
-    sink.SetFrequency(FirstField(s));
+    fields.frequency = FirstField(s);
     CutField(s);
-    sink.SetReportedSnr(StrToInt(FirstField(s)));
+    fields.snr = FirstField(s);
     CutField(s);
     CutField(s);
-    sink.SetLocator(FirstField(s));
+    fields.locator = FirstField(s);
     CutField(s);
-    sink.SetSpotTxPower(StrToInt(FirstField(s)));
+    fields.power = FirstField(s);
+    return fields;
+}
+
+std::string ClampedValueNote(int64_t reported, int min, int max, std::string_view unit) {
+    const std::string space = " " + std::string(unit);
+    return "The spot reported " + std::to_string(reported) + space + "; this field holds " +
+           std::to_string(min) + " to " + std::to_string(max) + space;
 }

@@ -10,7 +10,8 @@
 #include <string_view>
 
 // A text that is not an integer. The message is `"<text>" is an invalid
-// integer`, with the whole text as given.
+// integer`, with the text as given; a text of more than 64 characters shows
+// its first 64 and then "…".
 class ConversionError : public std::runtime_error {
   public:
     explicit ConversionError(std::string_view text);

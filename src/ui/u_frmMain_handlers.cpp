@@ -1,6 +1,8 @@
 // The main window's event handlers: thin glue between the controls and the
 // link calculation and spot log logic.
+#include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "calc/power_caption.h"
 #include "calc/required_snr.h"
@@ -9,46 +11,48 @@
 #include "spotlog/download_to_stream.h"
 #include "spotlog/row_extraction.h"
 #include "spotlog/spot_line_pickup.h"
+#include "spotlog/str_to_int.h"
 #include "spotlog/stream_lines.h"
 #include "ui/u_frmMain.h"
 
 namespace {
 
-// Writes a picked-up spot into the window; the spin fields go through the
-// same change handling as a user's edit.
-class WindowSpotSink : public SpotLineSink {
-  public:
-    explicit WindowSpotSink(TfrmMain& form) : form_(form) {}
-    void SetSpottedCallsign(const std::string& call) override {
-        form_.leSpottedCS.SetText(call);
-        form_.leSpotterCS1.SetText(call);
+// Sets a picked-up number as a user's edit would, and marks the field when
+// its range could not hold the spot's value.
+void SetPickedValue(gtkpp::SpinEdit& field, int64_t value, std::string_view unit) {
+    field.SetValue(value);
+    if (value < field.MinValue() || value > field.MaxValue()) {
+        field.MarkClamped(ClampedValueNote(value, field.MinValue(), field.MaxValue(), unit));
+    } else {
+        field.ClearClampMark();
     }
-    void SetFrequency(const std::string& frequency) override { form_.leFreq.SetText(frequency); }
-    void SetReportedSnr(int64_t snr) override { form_.SpinEdit1.SetValue(snr); }
-    void SetLocator(const std::string& locator) override { form_.leQRA.SetText(locator); }
-    void SetSpotTxPower(int64_t dbm) override { form_.SpinEdit3.SetValue(dbm); }
-
-  private:
-    TfrmMain& form_;
-};
+}
 
 }  // namespace
 
 void TfrmMain::Button1Click() {
     const int32_t margin = CalculateMargin(linkState_);
-    Label13.SetText(CalculatedSnrText(ComboBox1.Text(), margin));
+    const std::string mode = ComboBox1.Text();
+    // A typed mode that names none of the seven has no requirement to judge
+    // the margin against.
+    if (!RequiredSnrForMode(ComboBox1.ItemIndex(), mode)) {
+        Label13.SetText(CalculatedSnrUnknownModeText(mode));
+        HideVerdict();
+        return;
+    }
+    Label13.SetText(CalculatedSnrText(mode, margin));
     ShowVerdict(VerdictForMargin(margin));
 }
 
 void TfrmMain::ComboBox1Change() {
-    const int index = ComboBox1.ItemIndex();
     // Typed text has no item index; a mode named exactly (any letter case)
     // still counts, anything else keeps the requirement as it was.
-    const auto required = index >= 0 ? RequiredSnrAt(index) : RequiredSnrForName(ComboBox1.Text());
-    if (required) {
+    if (const auto required = RequiredSnrForMode(ComboBox1.ItemIndex(), ComboBox1.Text())) {
         linkState_.RequiredSnr = *required;
+        Label1.SetText(RequiredSnrText(linkState_.RequiredSnr));
+    } else {
+        Label1.SetText(RequiredSnrUnknownText());
     }
-    Label1.SetText(RequiredSnrText(linkState_.RequiredSnr));
     Button1Click();
 }
 
@@ -107,9 +111,16 @@ void TfrmMain::Button2Click() {
     SynEdit2.LoadLines(spotLines.Views());
 }
 
+// The fields go into the window one at a time, so a number that does not
+// convert stops the pick-up after the fields before it.
 void TfrmMain::SynEdit2DblClick() {
-    WindowSpotSink sink(*this);
-    PickUpSpotLine(SynEdit2.CaretLineText(), sink);
+    const SpotLineFields spot = ReadSpotLineFields(SynEdit2.CaretLineText());
+    leSpottedCS.SetText(spot.callsign);
+    leSpotterCS1.SetText(spot.callsign);
+    leFreq.SetText(spot.frequency);
+    SetPickedValue(SpinEdit1, StrToInt(spot.snr), "dB");
+    leQRA.SetText(spot.locator);
+    SetPickedValue(SpinEdit3, StrToInt(spot.power), "dBm");
     Button1Click();
 }
 

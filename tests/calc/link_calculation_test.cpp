@@ -87,6 +87,8 @@ TEST(LinkCalculation, GainsCountLikePower) {
 TEST(LinkCalculation, RequiredSnrTexts) {
     EXPECT_EQ(RequiredSnrStartText("WSPR", -27), "Required SNR for  WSPR: -27dB");
     EXPECT_EQ(RequiredSnrText(10), "Required SNR: 10dB");
+    EXPECT_EQ(RequiredSnrUnknownText(), "Required SNR: unknown");
+    EXPECT_EQ(CalculatedSnrUnknownModeText("FT8"), "Calculated SNR for FT8: unknown mode");
 }
 
 TEST(RequiredSnr, EachModeByIndexAndByName) {
@@ -110,6 +112,20 @@ TEST(RequiredSnr, LooksUpOnlyInsideTheTable) {
     EXPECT_EQ(RequiredSnrForName("Psk31"), -7);
     EXPECT_EQ(RequiredSnrForName("PSK"), std::nullopt);
     EXPECT_EQ(RequiredSnrForName(""), std::nullopt);
+}
+
+TEST(RequiredSnr, ForTheSelectorGoesByItemOrElseByTypedName) {
+    const struct {
+        int index;
+        const char* text;
+        std::optional<int32_t> required;
+    } cases[] = {
+        {6, "SSB", 10},  {3, "anything", -7}, {-1, "rtty", 5},
+        {-1, "FT8", {}}, {-1, "SSB ", {}},    {-1, "", {}},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(RequiredSnrForMode(c.index, c.text), c.required) << c.index << " " << c.text;
+    }
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <stdexcept>
+#include <string>
 
 #include "gtkpp/controls.h"
 #include "gtkpp/guarded_call.h"
@@ -50,6 +51,41 @@ TEST(ErrorReport, ErrorDialogShowsTheTextUnchangedWithOneOkButton) {
     EXPECT_EQ(seen.messageType, "error");
     EXPECT_EQ(seen.text, "Unexpected response status code: 404");
     EXPECT_EQ(seen.buttons, (std::vector<std::string>{"OK"}));
+}
+
+// However long or tall the message, the dialog stays on the 1280 x 1024 test
+// screen and its buttons within the dialog.
+TEST(ErrorReport, ALongMessageWrapsAndTheDialogStaysOnTheScreen) {
+    std::string manyLines;
+    for (int i = 0; i < 3000; ++i) {
+        manyLines += "line " + std::to_string(i) + "\n";
+    }
+    const std::string messages[] = {
+        std::string(20'000, 'J'),
+        std::string(2'000, ' ') + std::string(20'000, 'x'),
+        manyLines,
+        "Stream write error",
+    };
+    for (const std::string& message : messages) {
+        int width = 0;
+        int height = 0;
+        GtkAllocation ok{};
+        gtktest::SeenDialog seen;
+        gtktest::AnswerNextDialog("OK", &seen, [&](GtkWidget* dialog) {
+            gtk_window_get_size(GTK_WINDOW(dialog), &width, &height);
+            GList* buttons = gtk_container_get_children(
+                GTK_CONTAINER(gtk_dialog_get_action_area(GTK_DIALOG(dialog))));
+            gtk_widget_get_allocation(GTK_WIDGET(buttons->data), &ok);
+            g_list_free(buttons);
+        });
+        gtkpp::ShowErrorReport(message);
+        EXPECT_LE(width, 1280) << message.size();
+        EXPECT_LE(height, 1024) << message.size();
+        EXPECT_GT(ok.width, 1);
+        EXPECT_LE(ok.x + ok.width, width) << message.size();
+        EXPECT_LE(ok.y + ok.height, height) << message.size();
+        EXPECT_EQ(seen.text.substr(0, message.size()), message);
+    }
 }
 
 TEST(ErrorReportDeathTest, AbortEndsTheProgramAtOnceWithExitCodeZero) {

@@ -61,43 +61,9 @@ class TextEditorTest : public ::testing::Test {
         gtk_text_buffer_place_cursor(buffer, &iter);
     }
 
-    // Sends a key press and release as X delivers them: the key code of `keyval` and the value
-    // that code has under `state` (so Shift+0 arrives as ")" on a US layout).
-    void PressKey(guint keyval, int state = 0) {
-        GdkKeymap* keymap = gdk_keymap_get_default();
-        GdkKeymapKey* keys = nullptr;
-        gint count = 0;
-        ASSERT_TRUE(gdk_keymap_get_entries_for_keyval(keymap, keyval, &keys, &count));
-        const guint16 keycode = static_cast<guint16>(keys[0].keycode);
-        const gint group = keys[0].group;
-        if (keys[0].level == 1) {
-            state |= GDK_SHIFT_MASK;
-        }
-        g_free(keys);
-        guint delivered = keyval;
-        gdk_keymap_translate_keyboard_state(keymap, keycode, static_cast<GdkModifierType>(state),
-                                            group, &delivered, nullptr, nullptr, nullptr);
-        for (const GdkEventType type : {GDK_KEY_PRESS, GDK_KEY_RELEASE}) {
-            GdkEvent* event = gdk_event_new(type);
-            event->key.window = GDK_WINDOW(g_object_ref(gtk_widget_get_window(window_)));
-            event->key.send_event = TRUE;
-            event->key.time = GDK_CURRENT_TIME;
-            event->key.state = static_cast<guint>(state);
-            event->key.keyval = delivered;
-            event->key.hardware_keycode = keycode;
-            event->key.group = static_cast<guint8>(group);
-            event->key.string = g_strdup("");
-            gtk_main_do_event(event);
-            gdk_event_free(event);
-        }
-        gtktest::Flush();
-    }
+    void PressKey(guint keyval, guint state = 0) { gtktest::PressKey(window_, keyval, state); }
 
-    void Type(const std::string& text) {
-        for (const char c : text) {
-            PressKey(c == '\n' ? GDK_Return : gdk_unicode_to_keyval(static_cast<guint32>(c)));
-        }
-    }
+    void Type(const std::string& text) { gtktest::TypeText(window_, text); }
 
     // A point in the middle of `line` in the given window of the view.
     void LinePoint(int line, GtkTextWindowType type, int* x, int* y) const {
@@ -139,16 +105,7 @@ class TextEditorTest : public ::testing::Test {
         gdk_window_get_origin(window, &originX, &originY);
         gdk_display_warp_pointer(gdk_display_get_default(), gdk_screen_get_default(), originX + x,
                                  originY + y);
-        GdkEvent* event = gdk_event_new(GDK_MOTION_NOTIFY);
-        event->motion.window = GDK_WINDOW(g_object_ref(window));
-        event->motion.send_event = TRUE;
-        event->motion.time = GDK_CURRENT_TIME;
-        event->motion.x = x;
-        event->motion.y = y;
-        event->motion.state = GDK_BUTTON1_MASK;
-        event->motion.device = gdk_device_get_core_pointer();
-        gtk_main_do_event(event);
-        gdk_event_free(event);
+        gtktest::SendMotion(window, x, y, GDK_BUTTON1_MASK);
         gtktest::Flush();
     }
 
@@ -467,16 +424,23 @@ TEST_F(TextEditorTest, DoubleClickFiresOnceWithTheClickedLine) {
     EXPECT_TRUE(gtk_text_buffer_get_has_selection(gtk_text_view_get_buffer(view_)));
 }
 
-TEST_F(TextEditorTest, DoubleClickInTheGutterUsesTheCaretLine) {
-    editor_->LoadLines({"zero", "one", "two"});
-    PlaceCaret(2);
-    int fired = 0;
-    editor_->OnDoubleClick = [&] {
-        ++fired;
-        EXPECT_EQ(editor_->CaretLineText(), "two");
-    };
-    DoubleClickLine(0, GTK_TEXT_WINDOW_LEFT);
-    EXPECT_EQ(fired, 1);
+// The caret stands on one line and the pointer on another: the double click acts on the line
+// beside the pointer, wherever the caret stood.
+TEST_F(TextEditorTest, DoubleClickInTheGutterActsOnTheLineUnderThePointer) {
+    editor_->LoadLines({"zero", "one", "two", "three"});
+    const struct {
+        int caretLine;
+        int clickedLine;
+        const char* seen;
+    } cases[] = {{2, 0, "zero"}, {0, 3, "three"}, {1, 1, "one"}};
+    for (const auto& c : cases) {
+        PlaceCaret(c.caretLine, 2);
+        std::vector<std::string> seen;
+        editor_->OnDoubleClick = [&] { seen.push_back(editor_->CaretLineText()); };
+        DoubleClickLine(c.clickedLine, GTK_TEXT_WINDOW_LEFT);
+        EXPECT_EQ(seen, (std::vector<std::string>{c.seen})) << "caret on " << c.caretLine;
+        EXPECT_EQ(editor_->CaretLine(), c.clickedLine);
+    }
 }
 
 TEST_F(TextEditorTest, DoubleClickOnAnEmptyViewGivesAnEmptyLine) {

@@ -88,9 +88,20 @@ TEST(TextEditorUndoTest, AUserActionIsOneStep) {
     stack.Record(Insert(0, "n"));
     stack.EndGroup();
     stack.EndGroup();
-    Act(stack, {Insert(1, "e")});
+    Act(stack, {Insert(1, " ")});
     EXPECT_EQ(UndoAll(stack), (std::vector<std::vector<TextEdit>>{
-                                  {Insert(1, "e")}, {Delete(0, "old"), Insert(0, "n")}}));
+                                  {Insert(1, " ")}, {Delete(0, "old"), Insert(0, "n")}}));
+}
+
+TEST(TextEditorUndoTest, TypingOnAfterTypingOverASelectionIsOneStep) {
+    UndoStack stack;
+    stack.BeginGroup();
+    stack.Record(Delete(0, "50"));
+    stack.Record(Insert(0, "4"));
+    stack.EndGroup();
+    Act(stack, {Insert(1, "2"), Insert(2, "0")});
+    EXPECT_EQ(UndoAll(stack),
+              (std::vector<std::vector<TextEdit>>{{Delete(0, "50"), Insert(0, "420")}}));
 }
 
 TEST(TextEditorUndoTest, RedoReturnsUndoneStepsUntilANewEdit) {

@@ -13,100 +13,68 @@
 
 namespace {
 
-// Records each setter call as "name=value", in call order.
-class RecordingSink : public SpotLineSink {
-  public:
-    std::vector<std::string> calls;
-
-    void SetSpottedCallsign(const std::string& callsign) override {
-        calls.push_back("call=" + callsign);
-    }
-    void SetFrequency(const std::string& frequency) override {
-        calls.push_back("freq=" + frequency);
-    }
-    void SetReportedSnr(int64_t snr) override { calls.push_back("snr=" + std::to_string(snr)); }
-    void SetLocator(const std::string& locator) override { calls.push_back("qra=" + locator); }
-    void SetSpotTxPower(int64_t dbm) override { calls.push_back("power=" + std::to_string(dbm)); }
-};
-
 struct PickUpCase {
     const char* name;
     std::string line;
-    std::vector<std::string> calls;
-    std::string error;  // empty: no error
+    SpotLineFields fields;
 };
 
 void PrintTo(const PickUpCase& c, std::ostream* os) {
     *os << c.name;
 }
 
-class PickUpSpotLineTest : public testing::TestWithParam<PickUpCase> {};
+class ReadSpotLineFieldsTest : public testing::TestWithParam<PickUpCase> {};
 
-TEST_P(PickUpSpotLineTest, SetsTheFieldsInOrderUpToAnyError) {
-    const PickUpCase& c = GetParam();
-    RecordingSink sink;
-    if (c.error.empty()) {
-        EXPECT_NO_THROW(PickUpSpotLine(c.line, sink));
-    } else {
-        EXPECT_THAT([&] { PickUpSpotLine(c.line, sink); },
-                    testing::ThrowsMessage<ConversionError>(testing::StrEq(c.error)));
-    }
-    EXPECT_EQ(sink.calls, c.calls);
+TEST_P(ReadSpotLineFieldsTest, GivesTheFiveFieldTexts) {
+    const SpotLineFields fields = ReadSpotLineFields(GetParam().line);
+    const SpotLineFields& expected = GetParam().fields;
+    EXPECT_EQ(fields.callsign, expected.callsign);
+    EXPECT_EQ(fields.frequency, expected.frequency);
+    EXPECT_EQ(fields.snr, expected.snr);
+    EXPECT_EQ(fields.locator, expected.locator);
+    EXPECT_EQ(fields.power, expected.power);
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Cases, PickUpSpotLineTest,
+    Cases, ReadSpotLineFieldsTest,
     testing::Values(
         PickUpCase{"Example",
                    "x;QQ1XYZ;10.140200;-21;0;JP99;37;5;y",
-                   {"call=QQ1XYZ", "freq=10.140200", "snr=-21", "qra=JP99", "power=37"},
-                   ""},
+                   {"QQ1XYZ", "10.140200", "-21", "JP99", "37"}},
         PickUpCase{"SignedPower",
                    "x;QQ1XYZ;10.140200;-21;0;JP99;+37;5.012;y",
-                   {"call=QQ1XYZ", "freq=10.140200", "snr=-21", "qra=JP99", "power=37"},
-                   ""},
+                   {"QQ1XYZ", "10.140200", "-21", "JP99", "+37"}},
         PickUpCase{"SnrOutsideTheFieldRangeGoesThrough",
                    "x;QQ1XYZ;10.140200;-30;0;JP99;60;",
-                   {"call=QQ1XYZ", "freq=10.140200", "snr=-30", "qra=JP99", "power=60"},
-                   ""},
+                   {"QQ1XYZ", "10.140200", "-30", "JP99", "60"}},
         PickUpCase{"CallsignWithSlashes",
                    "d;DL/QQ1XYZ/P;14.097071;5;1;JO59jw;+23;",
-                   {"call=DL/QQ1XYZ/P", "freq=14.097071", "snr=5", "qra=JO59jw", "power=23"},
-                   ""},
-        PickUpCase{"HexAndOctal",
-                   "x;C;F;-$a;0;L;&45;",
-                   {"call=C", "freq=F", "snr=-10", "qra=L", "power=37"},
-                   ""},
-        PickUpCase{"BlanksBeforeNumbers",
-                   "x;C;F; -21;0;L;\t0x25;",
-                   {"call=C", "freq=F", "snr=-21", "qra=L", "power=37"},
-                   ""},
-        PickUpCase{"PowerBeyond32Bits",
-                   "x;C;F;0;0;L;4294967295;",
-                   {"call=C", "freq=F", "snr=0", "qra=L", "power=4294967295"},
-                   ""},
+                   {"DL/QQ1XYZ/P", "14.097071", "5", "JO59jw", "+23"}},
+        PickUpCase{"HexAndOctal", "x;C;F;-$a;0;L;&45;", {"C", "F", "-$a", "L", "&45"}},
         PickUpCase{
-            "EmptyTextFields", ";;;0;;;0;", {"call=", "freq=", "snr=0", "qra=", "power=0"}, ""},
+            "BlanksBeforeNumbers", "x;C;F; -21;0;L;\t0x25;", {"C", "F", " -21", "L", "\t0x25"}},
+        PickUpCase{
+            "PowerBeyond32Bits", "x;C;F;0;0;L;4294967295;", {"C", "F", "0", "L", "4294967295"}},
+        PickUpCase{"EmptyTextFields", ";;;0;;;0;", {"", "", "0", "", "0"}},
         PickUpCase{"SevenFields",
                    "x;QQ1XYZ;10.140200;-21;0;JP99;37",
-                   {"call=QQ1XYZ", "freq=10.140200", "snr=-21", "qra=JP99"},
-                   "\"\" is an invalid integer"},
-        PickUpCase{"EmptyLine", "", {"call=", "freq="}, "\"\" is an invalid integer"},
-        PickUpCase{"NoSemicolon", "QQ1XYZ", {"call=", "freq="}, "\"\" is an invalid integer"},
-        PickUpCase{"FourFields", "a;b;c;d", {"call=b", "freq=c"}, "\"\" is an invalid integer"},
-        PickUpCase{"SnrNotAnInteger",
-                   "x;C;F;-2 1;0;L;37;",
-                   {"call=C", "freq=F"},
-                   "\"-2 1\" is an invalid integer"},
-        PickUpCase{"SnrWithTrailingBlank",
-                   "x;C;F;-21 ;0;L;37;",
-                   {"call=C", "freq=F"},
-                   "\"-21 \" is an invalid integer"},
+                   {"QQ1XYZ", "10.140200", "-21", "JP99", ""}},
+        PickUpCase{"EmptyLine", "", {"", "", "", "", ""}},
+        PickUpCase{"NoSemicolon", "QQ1XYZ", {"", "", "", "", ""}},
+        PickUpCase{"FourFields", "a;b;c;d", {"b", "c", "", "", ""}},
+        PickUpCase{"SnrNotAnInteger", "x;C;F;-2 1;0;L;37;", {"C", "F", "-2 1", "L", "37"}},
+        PickUpCase{"SnrWithTrailingBlank", "x;C;F;-21 ;0;L;37;", {"C", "F", "-21 ", "L", "37"}},
         PickUpCase{"PowerBeyond64Bits",
                    "x;C;F;-21;0;L;9223372036854775808;",
-                   {"call=C", "freq=F", "snr=-21", "qra=L"},
-                   "\"9223372036854775808\" is an invalid integer"}),
+                   {"C", "F", "-21", "L", "9223372036854775808"}}),
     [](const testing::TestParamInfo<PickUpCase>& info) { return std::string(info.param.name); });
+
+TEST(ClampedValueNoteTest, NamesTheReportedValueAndTheRange) {
+    EXPECT_EQ(ClampedValueNote(-33, -27, 15, "dB"),
+              "The spot reported -33 dB; this field holds -27 to 15 dB");
+    EXPECT_EQ(ClampedValueNote(53, 0, 50, "dBm"),
+              "The spot reported 53 dBm; this field holds 0 to 50 dBm");
+}
 
 TEST(SpotLineFieldTest, CutAndFirstFieldGoByTheFirstSemicolon) {
     struct FieldCase {
@@ -132,13 +100,9 @@ TEST(SpotLineFromPageTest, EveryRowOfAPagePicksUpItsSpot) {
         ExtractSpotLines(SplitStreamLines(MakeSpotPage(rows, "\r\n")));
     ASSERT_EQ(spotLines.size(), rows.size());
     for (size_t i = 0; i < rows.size(); ++i) {
-        RecordingSink sink;
-        ASSERT_NO_THROW(PickUpSpotLine(spotLines[i], sink)) << spotLines[i];
-        const std::vector<std::string> expected = {
-            "call=" + rows[i].call, "freq=" + rows[i].frequency,
-            "snr=" + std::to_string(std::stoi(rows[i].snr)), "qra=" + rows[i].grid,
-            "power=" + std::to_string(std::stoi(rows[i].dbm))};
-        EXPECT_EQ(sink.calls, expected) << spotLines[i];
+        const SpotLineFields expected{rows[i].call, rows[i].frequency, rows[i].snr, rows[i].grid,
+                                      rows[i].dbm};
+        EXPECT_EQ(ReadSpotLineFields(spotLines[i]), expected) << spotLines[i];
     }
 }
 

@@ -62,7 +62,7 @@ INSTANTIATE_TEST_SUITE_P(
                     IntCase{"-$8000000000000001", {}}, IntCase{"$FFFFFFFFFFFFFFFF", {}},
                     IntCase{"99999999999999999999", {}}, IntCase{"%1" + std::string(63, '0'), {}}));
 
-TEST(StrToIntMessageTest, QuotesTheWholeText) {
+TEST(StrToIntMessageTest, QuotesTheTextUpTo64Characters) {
     struct MessageCase {
         std::string text;
         std::string message;
@@ -72,6 +72,16 @@ TEST(StrToIntMessageTest, QuotesTheWholeText) {
         {" -21 ", "\" -21 \" is an invalid integer"},
         {"JP99", "\"JP99\" is an invalid integer"},
         {"9223372036854775808", "\"9223372036854775808\" is an invalid integer"},
+        {std::string(64, 'x'), "\"" + std::string(64, 'x') + "\" is an invalid integer"},
+        {std::string(65, 'x'),
+         "\"" + std::string(64, 'x') + "\xE2\x80\xA6\" is an invalid integer"},
+        {std::string(5'000'000, '7') + "z",
+         "\"" + std::string(64, '7') + "\xE2\x80\xA6\" is an invalid integer"},
+        // 63 letters and a two-byte "\xC3\xA9" make 64 characters; the cut never splits one.
+        {std::string(63, 'a') + "\xC3\xA9",
+         "\"" + std::string(63, 'a') + "\xC3\xA9\" is an invalid integer"},
+        {std::string(63, 'a') + "\xC3\xA9!",
+         "\"" + std::string(63, 'a') + "\xC3\xA9\xE2\x80\xA6\" is an invalid integer"},
     };
     for (const MessageCase& c : cases) {
         EXPECT_THAT([&] { (void)StrToInt(c.text); },

@@ -20,8 +20,8 @@ class SpotPickupTest : public MainWindowTest {
     }
 
     // Double-clicks the middle of line `line` of the spot log, as the mouse
-    // would, after scrolling it into view.
-    void DoubleClickSpotLine(int line) {
+    // would, after scrolling it into view; in the text or in the gutter.
+    void DoubleClickSpotLine(int line, GtkTextWindowType where = GTK_TEXT_WINDOW_TEXT) {
         GtkTextView* view = frm->SynEdit2.View();
         GtkTextIter iter;
         gtk_text_buffer_get_iter_at_line(gtk_text_view_get_buffer(view), &iter, line);
@@ -32,10 +32,11 @@ class SpotPickupTest : public MainWindowTest {
         gtk_text_view_get_line_yrange(view, &iter, &y, &height);
         int windowX = 0;
         int windowY = 0;
-        gtk_text_view_buffer_to_window_coords(view, GTK_TEXT_WINDOW_TEXT, 20, y + height / 2,
-                                              &windowX, &windowY);
-        gtktest::DoubleClick(gtk_text_view_get_window(view, GTK_TEXT_WINDOW_TEXT), windowX,
-                             windowY);
+        gtk_text_view_buffer_to_window_coords(view, where, 20, y + height / 2, &windowX, &windowY);
+        if (where == GTK_TEXT_WINDOW_LEFT) {
+            windowX = 5;
+        }
+        gtktest::DoubleClick(gtk_text_view_get_window(view, where), windowX, windowY);
         gtktest::Flush();
     }
 
@@ -44,6 +45,18 @@ class SpotPickupTest : public MainWindowTest {
         server.Reply(FakeSpotServer::Ok200(page));
         frm->Button2.Click();
         gtktest::Flush();
+    }
+
+    static std::string Tooltip(const gtkpp::SpinEdit& field) {
+        gchar* tip = gtk_widget_get_tooltip_text(field.Handle());
+        std::string text = tip ? tip : "";
+        g_free(tip);
+        return text;
+    }
+
+    static bool HasWarningColour(const gtkpp::SpinEdit& field) {
+        GtkRcStyle* style = gtk_widget_get_modifier_style(field.Handle());
+        return (style->color_flags[GTK_STATE_NORMAL] & GTK_RC_TEXT) != 0;
     }
 
     FakeSpotServer server;
@@ -154,6 +167,89 @@ TEST_F(SpotPickupTest, AStrongSpotClampsToTheHighestSpotPower) {
     EXPECT_EQ(frm->Label7.Text(), "dBm (100.0W)");
     // -10 + (50 - 50) = -10 dB against -27 dB.
     EXPECT_EQ(frm->Label13.Text(), "Calculated SNR for WSPR: 17dB");
+}
+
+// The caret stands on line 7 and the pointer on line 10's number: line 10's
+// spot is the one loaded.
+TEST_F(SpotPickupTest, ADoubleClickInTheGutterLoadsTheLineUnderThePointer) {
+    auto rows = MakeSpotRows(12);
+    rows[7].call = "QQ7SEV";
+    rows[10].call = "QQ0TEN";
+    GetLogWith(MakeSpotPage(rows));
+    GtkTextBuffer* buffer = gtk_text_view_get_buffer(frm->SynEdit2.View());
+    GtkTextIter line7;
+    gtk_text_buffer_get_iter_at_line(buffer, &line7, 7);
+    gtk_text_buffer_place_cursor(buffer, &line7);
+
+    DoubleClickSpotLine(10, GTK_TEXT_WINDOW_LEFT);
+
+    EXPECT_EQ(frm->SynEdit2.CaretLine(), 10);
+    EXPECT_EQ(frm->leSpottedCS.Text(), "QQ0TEN");
+}
+
+// A clamped number keeps its clamp, but its field says so in a warning colour
+// and a tooltip, until its value changes again.
+TEST_F(SpotPickupTest, AClampedValueIsMarkedUntilTheFieldChanges) {
+    const struct {
+        const char* line;
+        int snr;
+        const char* snrNote;
+        int power;
+        const char* powerNote;
+        const char* label13;
+    } cases[] = {
+        {"x;K1ABC;14.097100;-33;0;FN42;+23;0.2;y", -27,
+         "The spot reported -33 dB; this field holds -27 to 15 dB", 23, "",
+         "Calculated SNR for WSPR: 27dB"},
+        {"x;K1ABC;14.097100;-21;0;FN42;53;0.2;y", -21, "", 50,
+         "The spot reported 53 dBm; this field holds 0 to 50 dBm", "Calculated SNR for WSPR: 6dB"},
+        {"x;K1ABC;14.097100;40;0;FN42;-3;0.2;y", 15,
+         "The spot reported 40 dB; this field holds -27 to 15 dB", 0,
+         "The spot reported -3 dBm; this field holds 0 to 50 dBm", "Calculated SNR for WSPR: 92dB"},
+        {"x;K1ABC;14.097100;-20;0;FN42;37;0.2;y", -20, "", 37, "", "Calculated SNR for WSPR: 20dB"},
+    };
+    for (const auto& c : cases) {
+        frm->SynEdit2.LoadLines({c.line});
+        DoubleClickSpotLine(0);
+        EXPECT_EQ(frm->SpinEdit1.Value(), c.snr) << c.line;
+        EXPECT_EQ(Tooltip(frm->SpinEdit1), c.snrNote) << c.line;
+        EXPECT_EQ(HasWarningColour(frm->SpinEdit1), *c.snrNote != 0) << c.line;
+        EXPECT_EQ(frm->SpinEdit3.Value(), c.power) << c.line;
+        EXPECT_EQ(Tooltip(frm->SpinEdit3), c.powerNote) << c.line;
+        EXPECT_EQ(HasWarningColour(frm->SpinEdit3), *c.powerNote != 0) << c.line;
+        EXPECT_EQ(frm->Label13.Text(), c.label13) << c.line;
+    }
+
+    frm->SynEdit2.LoadLines({"x;K1ABC;14.097100;-33;0;FN42;53;0.2;y"});
+    DoubleClickSpotLine(0);
+    ASSERT_TRUE(HasWarningColour(frm->SpinEdit1));
+    frm->SpinEdit3.SetValue(50);  // the same value: still the clamped one
+    EXPECT_TRUE(HasWarningColour(frm->SpinEdit3));
+    frm->SpinEdit1.SetValue(-26);
+    EXPECT_FALSE(HasWarningColour(frm->SpinEdit1));
+    EXPECT_EQ(Tooltip(frm->SpinEdit1), "");
+    EXPECT_TRUE(HasWarningColour(frm->SpinEdit3));
+    frm->SpinEdit3.SetValue(49);
+    EXPECT_FALSE(HasWarningColour(frm->SpinEdit3));
+    EXPECT_EQ(Tooltip(frm->SpinEdit3), "");
+}
+
+// The error report quotes the start of a field that floods it and stays on
+// the screen.
+TEST_F(SpotPickupTest, AHugeBadFieldGivesAShortReport) {
+    frm->SynEdit2.LoadLines({"x;QQ1XYZ;10.140200;" + std::string(100'000, 'J') + ";0;JP99;37;5;y"});
+    gtktest::SeenDialog seen;
+    int width = 0;
+    int height = 0;
+    gtktest::AnswerNextDialog("OK", &seen, [&](GtkWidget* dialog) {
+        gtk_window_get_size(GTK_WINDOW(dialog), &width, &height);
+    });
+    DoubleClickSpotLine(0);
+    EXPECT_EQ(seen.text.substr(0, seen.text.find('\n')),
+              "\"" + std::string(64, 'J') + "\xE2\x80\xA6\" is an invalid integer.");
+    EXPECT_LE(width, 1280);
+    EXPECT_LE(height, 1024);
+    EXPECT_EQ(frm->leFreq.Text(), "10.140200");
 }
 
 }  // namespace

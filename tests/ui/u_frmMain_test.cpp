@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <functional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -201,16 +202,53 @@ TEST_F(MainWindowTest, ZeroMarginShowsMaybe) {
     EXPECT_EQ(VisiblePictures(), "maybe");
 }
 
-TEST_F(MainWindowTest, TypedModeUsesAMatchingNameOrKeepsTheRequirement) {
-    frm->ComboBox1.SetText("ssb");
-    EXPECT_EQ(frm->ComboBox1.ItemIndex(), -1);
-    EXPECT_EQ(frm->State().RequiredSnr, 10);
-    EXPECT_EQ(frm->Label1.Text(), "Required SNR: 10dB");
-    EXPECT_EQ(frm->Label13.Text(), "Calculated SNR for ssb: -12dB");
+// Typed one after another into the mode field: a name of a mode in any letter case counts as
+// that mode; any other text gives no verdict and keeps the last requirement stored.
+TEST_F(MainWindowTest, TypedModeUsesAMatchingNameOrGivesNoVerdict) {
+    const struct {
+        const char* typed;
+        const char* label1;
+        const char* label13;
+        const char* picture;
+        int requiredSnr;
+    } cases[] = {
+        {"ssb", "Required SNR: 10dB", "Calculated SNR for ssb: -12dB", "no", 10},
+        {"FT8", "Required SNR: unknown", "Calculated SNR for FT8: unknown mode", "", 10},
+        {"ssb-ish", "Required SNR: unknown", "Calculated SNR for ssb-ish: unknown mode", "", 10},
+        {"Olivia", "Required SNR: -17dB", "Calculated SNR for Olivia: 15dB", "yes", -17},
+        {"", "Required SNR: unknown", "Calculated SNR for : unknown mode", "", -17},
+    };
+    for (const auto& c : cases) {
+        frm->ComboBox1.SetText(c.typed);
+        EXPECT_EQ(frm->ComboBox1.ItemIndex(), -1);
+        EXPECT_EQ(frm->Label1.Text(), c.label1) << c.typed;
+        EXPECT_EQ(frm->Label13.Text(), c.label13) << c.typed;
+        EXPECT_EQ(VisiblePictures(), c.picture) << c.typed;
+        EXPECT_EQ(frm->State().RequiredSnr, c.requiredSnr) << c.typed;
+    }
+}
 
-    frm->ComboBox1.SetText("ssb-ish");
-    EXPECT_EQ(frm->State().RequiredSnr, 10);
-    EXPECT_EQ(frm->Label13.Text(), "Calculated SNR for ssb-ish: -12dB");
+// While the mode is unknown, every calculation says so: "Calc", a change of the own power and
+// the next pick-up alike.
+TEST_F(MainWindowTest, EveryCalculationWithAnUnknownModeGivesNoVerdict) {
+    frm->Button1.Click();
+    ASSERT_EQ(VisiblePictures(), "yes");
+    frm->ComboBox1.SetText("FT8");
+    const std::function<void()> recalculations[] = {
+        [&] { frm->Button1.Click(); },
+        [&] { frm->SpinEdit2.SetValue(40); },
+        [&] { frm->SpinEdit4.SetValue(3); },
+        [&] { frm->SpinEdit5.SetValue(2); },
+    };
+    for (const auto& recalculate : recalculations) {
+        recalculate();
+        EXPECT_EQ(frm->Label13.Text(), "Calculated SNR for FT8: unknown mode");
+        EXPECT_EQ(VisiblePictures(), "");
+    }
+    EXPECT_EQ(frm->State().RequiredSnr, -27);
+    // -15 + (40 - 37) + (3 - 2) = -11 dB against SSB's 10 dB.
+    frm->ComboBox1.SetText("SSB");
+    EXPECT_EQ(frm->Label13.Text(), "Calculated SNR for SSB: -21dB");
     EXPECT_EQ(VisiblePictures(), "no");
 }
 
@@ -277,46 +315,22 @@ TEST_F(MainWindowTest, SettingASpinValueClampsAndStillCountsAsAChange) {
     EXPECT_EQ(before, frm->Label13.Text());
 }
 
-void SendKey(GtkWidget* window, guint keyval, guint state = 0) {
-    GdkEvent* event = gdk_event_new(GDK_KEY_PRESS);
-    event->key.window = GDK_WINDOW(g_object_ref(gtk_widget_get_window(window)));
-    event->key.send_event = TRUE;
-    event->key.time = GDK_CURRENT_TIME;
-    event->key.state = state;
-    event->key.keyval = keyval;
-    GdkKeymapKey* keys = nullptr;
-    gint count = 0;
-    if (gdk_keymap_get_entries_for_keyval(gdk_keymap_get_default(), keyval, &keys, &count)) {
-        event->key.hardware_keycode = static_cast<guint16>(keys[0].keycode);
-        g_free(keys);
-    }
-    gunichar c = gdk_keyval_to_unicode(keyval);
-    gchar text[8] = {};
-    g_unichar_to_utf8(c, text);
-    event->key.string = g_strdup(text);
-    event->key.length = static_cast<gint>(strlen(text));
-    gtk_main_do_event(event);
-    event->key.type = GDK_KEY_RELEASE;
-    gtk_main_do_event(event);
-    gdk_event_free(event);
-}
-
 TEST_F(MainWindowTest, TypingIntoASpinFieldDropsLettersAndRecalculatesPerKey) {
     gtk_window_present(GTK_WINDOW(frm->frmMain.Handle()));
     gtk_widget_grab_focus(frm->SpinEdit2.Handle());
     gtk_editable_select_region(GTK_EDITABLE(frm->SpinEdit2.Handle()), 0, -1);
     gtktest::Flush();
-    SendKey(frm->frmMain.Handle(), GDK_KEY_4);
+    gtktest::PressKey(frm->frmMain.Handle(), GDK_KEY_4);
     EXPECT_EQ(frm->State().TxPower, 4);
-    SendKey(frm->frmMain.Handle(), GDK_KEY_a);
-    SendKey(frm->frmMain.Handle(), GDK_KEY_2);
+    gtktest::PressKey(frm->frmMain.Handle(), GDK_KEY_a);
+    gtktest::PressKey(frm->frmMain.Handle(), GDK_KEY_2);
     EXPECT_STREQ(gtk_entry_get_text(GTK_ENTRY(frm->SpinEdit2.Handle())), "42");
     EXPECT_EQ(frm->State().TxPower, 42);
     EXPECT_EQ(frm->Label13.Text(), "Calculated SNR for WSPR: 17dB");
 
     // A dropped key leaves a selection it would have replaced alone.
     gtk_editable_select_region(GTK_EDITABLE(frm->SpinEdit2.Handle()), 0, -1);
-    SendKey(frm->frmMain.Handle(), GDK_KEY_x);
+    gtktest::PressKey(frm->frmMain.Handle(), GDK_KEY_x);
     EXPECT_STREQ(gtk_entry_get_text(GTK_ENTRY(frm->SpinEdit2.Handle())), "42");
     EXPECT_EQ(frm->State().TxPower, 42);
 }
@@ -439,7 +453,7 @@ TEST_F(MainWindowTest, KeysTypedIntoASpinField) {
         }
         gtktest::Flush();
         for (const KeyPress& key : c.keys) {
-            SendKey(frm->frmMain.Handle(), key.keyval, key.state);
+            gtktest::PressKey(frm->frmMain.Handle(), key.keyval, key.state);
         }
         // A paste arrives from the clipboard a moment later.
         for (int i = 0; i < 50 && std::string(gtk_entry_get_text(GTK_ENTRY(spin))) != c.text; ++i) {

@@ -1,4 +1,4 @@
-// Main-loop flushing, dialog answering and synthesised clicks for GTK tests.
+// Dialog answering for GTK tests.
 #include "support/gtk/gtk_test_support.h"
 
 #include <gtest/gtest.h>
@@ -114,31 +114,7 @@ gboolean TryAnswer(gpointer data) {
     return FALSE;
 }
 
-GdkEvent* NewButtonEvent(GdkEventType type, GdkWindow* window, double x, double y) {
-    GdkEvent* event = gdk_event_new(type);
-    event->button.window = GDK_WINDOW(g_object_ref(window));
-    event->button.send_event = TRUE;
-    event->button.time = GDK_CURRENT_TIME;
-    event->button.x = x;
-    event->button.y = y;
-    event->button.button = 1;
-    event->button.device = gdk_device_get_core_pointer();
-    gint originX = 0;
-    gint originY = 0;
-    gdk_window_get_origin(window, &originX, &originY);
-    event->button.x_root = originX + x;
-    event->button.y_root = originY + y;
-    return event;
-}
-
 }  // namespace
-
-void Flush() {
-    gdk_display_sync(gdk_display_get_default());
-    while (gtk_events_pending()) {
-        gtk_main_iteration_do(FALSE);
-    }
-}
 
 void AnswerNextDialog(const std::string& button, SeenDialog* seen,
                       std::function<void(GtkWidget*)> onOpen) {
@@ -167,19 +143,6 @@ int AnsweredDialogs() {
 }
 void ResetDialogs() {
     answered = 0;
-}
-
-void SendButton(GdkWindow* window, GdkEventType type, double x, double y) {
-    GdkEvent* event = NewButtonEvent(type, window, x, y);
-    gtk_main_do_event(event);
-    gdk_event_free(event);
-}
-
-void DoubleClick(GdkWindow* window, double x, double y) {
-    for (GdkEventType type : {GDK_BUTTON_PRESS, GDK_BUTTON_RELEASE, GDK_BUTTON_PRESS,
-                              GDK_2BUTTON_PRESS, GDK_BUTTON_RELEASE}) {
-        SendButton(window, type, x, y);
-    }
 }
 
 }  // namespace gtktest

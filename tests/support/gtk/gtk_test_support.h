@@ -1,5 +1,5 @@
-// Helpers for tests that drive real GTK widgets: running the main loop until
-// pending work is done, and answering the modal dialogs a handler opens.
+// Helpers for tests that drive real GTK widgets: answering the modal dialogs a
+// handler opens. Input events and main-loop flushing are in gtk_events.h.
 #pragma once
 
 #include <functional>
@@ -8,10 +8,9 @@
 
 #include <gtk/gtk.h>
 
-namespace gtktest {
+#include "support/gtk/gtk_events.h"
 
-// Runs pending GTK events (redraws, idle work) until none are left.
-void Flush();
+namespace gtktest {
 
 // What a test saw of a dialog it answered.
 struct SeenDialog {
@@ -48,12 +47,5 @@ class DialogCloser {
 // Number of dialogs answered since the test began (reset by ResetDialogs).
 int AnsweredDialogs();
 void ResetDialogs();
-
-// Delivers one button-1 event of `type` at x, y of `window`, as X would.
-void SendButton(GdkWindow* window, GdkEventType type, double x, double y);
-
-// Sends the events of a real double click with button 1 at x, y of `window`
-// (press, release, press, double press, release), as X would deliver them.
-void DoubleClick(GdkWindow* window, double x, double y);
 
 }  // namespace gtktest

@@ -1,0 +1,165 @@
+// The window driven from the keyboard: one Tab stop per control in the order
+// of the layout, drop-down lists that open without a stop of their own for
+// the arrow, and undo in every edit field.
+#include <gdk/gdkkeysyms.h>
+#include <gtest/gtest.h>
+#include <gtk/gtk.h>
+
+#include <set>
+#include <string>
+#include <vector>
+
+#include "main_window_fixture.h"
+
+namespace {
+
+class KeyboardTest : public MainWindowTest {
+  protected:
+    void SetUp() override {
+        MainWindowTest::SetUp();
+        gtk_window_present(GTK_WINDOW(frm->frmMain.Handle()));
+        gtktest::Flush();
+    }
+
+    // The control that holds the focus: the focused widget or the nearest
+    // widget above it that is named after a control.
+    std::string FocusedControl() const {
+        static const std::set<std::string> kControls = {
+            "ComboBox1",   "SpinEdit1", "SpinEdit2",   "SpinEdit3", "SpinEdit4", "SpinEdit5",
+            "Button1",     "Button2",   "leSpotterCS", "SynEdit2",  "SynEdit1",  "leFreq",
+            "leSpottedCS", "leQRA",     "ComboBox2",   "cbBand",    "cbLines",   "leSpotterCS1"};
+        for (GtkWidget* widget = gtk_window_get_focus(GTK_WINDOW(frm->frmMain.Handle())); widget;
+             widget = gtk_widget_get_parent(widget)) {
+            if (kControls.count(gtk_widget_get_name(widget))) {
+                return gtk_widget_get_name(widget);
+            }
+        }
+        return "(none)";
+    }
+
+    GtkWidget* Window() const { return frm->frmMain.Handle(); }
+
+    static bool PopupShown(const gtkpp::ComboBox& combo) {
+        gboolean shown = FALSE;
+        g_object_get(combo.Handle(), "popup-shown", &shown, nullptr);
+        return shown;
+    }
+};
+
+// Tab moves on from every control; in the spot log, whose Tab key types a tab
+// as in any editor, Ctrl+Tab leaves it.
+TEST_F(KeyboardTest, TabVisitsEachControlOnceInTheLayoutOrder) {
+    gtk_widget_grab_focus(gtk_bin_get_child(GTK_BIN(frm->ComboBox1.Handle())));
+    std::vector<std::string> visited = {FocusedControl()};
+    for (int press = 0; press < 17; ++press) {
+        const bool inLog = visited.back() == "SynEdit2";
+        gtktest::PressKey(Window(), GDK_KEY_Tab, inLog ? GDK_CONTROL_MASK : 0);
+        visited.push_back(FocusedControl());
+    }
+    EXPECT_EQ(visited,
+              (std::vector<std::string>{
+                  "ComboBox1", "SpinEdit1", "SpinEdit2", "SpinEdit3", "SpinEdit4", "SpinEdit5",
+                  "Button1", "Button2", "leSpotterCS", "SynEdit2", "leFreq", "leSpottedCS", "leQRA",
+                  "ComboBox2", "cbBand", "cbLines", "leSpotterCS1", "ComboBox1"}));
+    EXPECT_EQ(frm->SynEdit2.LineCount(), 0);  // Ctrl+Tab typed nothing into the log
+}
+
+TEST_F(KeyboardTest, ShiftTabWalksTheSameStopsBackwards) {
+    gtk_widget_grab_focus(gtk_bin_get_child(GTK_BIN(frm->ComboBox1.Handle())));
+    std::vector<std::string> visited;
+    for (int press = 0; press < 5; ++press) {
+        gtktest::PressKey(Window(), GDK_KEY_ISO_Left_Tab, GDK_SHIFT_MASK);
+        visited.push_back(FocusedControl());
+    }
+    EXPECT_EQ(visited, (std::vector<std::string>{"leSpotterCS1", "cbLines", "cbBand", "ComboBox2",
+                                                 "leQRA"}));
+}
+
+// The arrow button takes no Tab stop, but the list still opens from the
+// keyboard and with the mouse.
+TEST_F(KeyboardTest, DropDownListsOpenWithAltDownAndTheMouse) {
+    for (gtkpp::ComboBox* combo : {&frm->ComboBox1, &frm->ComboBox2, &frm->cbBand, &frm->cbLines}) {
+        const std::string name = gtk_widget_get_name(combo->Handle());
+        gtk_widget_grab_focus(gtk_bin_get_child(GTK_BIN(combo->Handle())));
+        gtktest::PressKey(Window(), GDK_KEY_Down, GDK_MOD1_MASK);
+        EXPECT_TRUE(PopupShown(*combo)) << name << " with Alt+Down";
+        gtk_combo_box_popdown(GTK_COMBO_BOX(combo->Handle()));
+        gtktest::Flush();
+
+        GtkWidget* arrow = nullptr;
+        gtk_container_forall(
+            GTK_CONTAINER(combo->Handle()),
+            [](GtkWidget* child, gpointer found) {
+                if (GTK_IS_BUTTON(child)) {
+                    *static_cast<GtkWidget**>(found) = child;
+                }
+            },
+            &arrow);
+        ASSERT_NE(arrow, nullptr) << name;
+        EXPECT_FALSE(gtk_widget_get_can_focus(arrow)) << name;
+        GtkAllocation area;
+        gtk_widget_get_allocation(arrow, &area);
+        gtktest::SendButton(GTK_BUTTON(arrow)->event_window, GDK_BUTTON_PRESS, area.width / 2.0,
+                            area.height / 2.0);
+        gtktest::Flush();
+        EXPECT_TRUE(PopupShown(*combo)) << name << " with the mouse";
+        gtk_combo_box_popdown(GTK_COMBO_BOX(combo->Handle()));
+        gtktest::Flush();
+    }
+}
+
+// Each edit field: text typed over its whole content, then one undo or redo
+// key (redo after an undo).
+TEST_F(KeyboardTest, CtrlZUndoesTheTypedEditOfEveryEditField) {
+    struct Field {
+        const char* name;
+        GtkWidget* entry;
+        const char* start;
+    };
+    const Field fields[] = {
+        {"ComboBox1", gtk_bin_get_child(GTK_BIN(frm->ComboBox1.Handle())), "WSPR"},
+        {"leSpotterCS", frm->leSpotterCS.Handle(), "qq9zz/2"},
+        {"leSpotterCS1", frm->leSpotterCS1.Handle(), ""},
+        {"leFreq", frm->leFreq.Handle(), ""},
+        {"leSpottedCS", frm->leSpottedCS.Handle(), ""},
+        {"leQRA", frm->leQRA.Handle(), ""},
+    };
+    for (const Field& field : fields) {
+        gtk_widget_grab_focus(field.entry);
+        gtk_editable_select_region(GTK_EDITABLE(field.entry), 0, -1);
+        gtktest::TypeText(field.entry, "JO59");
+        ASSERT_STREQ(gtk_entry_get_text(GTK_ENTRY(field.entry)), "JO59") << field.name;
+        const struct {
+            guint key;
+            guint state;
+            const char* text;
+        } steps[] = {
+            {GDK_KEY_z, GDK_CONTROL_MASK, field.start},
+            {GDK_KEY_z, GDK_CONTROL_MASK | GDK_SHIFT_MASK, "JO59"},
+            {GDK_KEY_z, GDK_CONTROL_MASK, field.start},
+            {GDK_KEY_y, GDK_CONTROL_MASK, "JO59"},
+        };
+        for (const auto& step : steps) {
+            gtktest::PressKey(field.entry, step.key, step.state);
+            EXPECT_STREQ(gtk_entry_get_text(GTK_ENTRY(field.entry)), step.text) << field.name;
+        }
+    }
+}
+
+// Undo in the mode field is an edit like any other: the mode handler runs
+// and the window follows the mode the text names again.
+TEST_F(KeyboardTest, UndoingATypedModeRestoresItsVerdict) {
+    GtkWidget* entry = gtk_bin_get_child(GTK_BIN(frm->ComboBox1.Handle()));
+    gtk_widget_grab_focus(entry);
+    gtk_editable_select_region(GTK_EDITABLE(entry), 0, -1);
+    gtktest::TypeText(entry, "FT8");
+    EXPECT_EQ(frm->Label1.Text(), "Required SNR: unknown");
+    EXPECT_EQ(frm->Label13.Text(), "Calculated SNR for FT8: unknown mode");
+    gtktest::PressKey(entry, GDK_KEY_z, GDK_CONTROL_MASK);
+    EXPECT_EQ(frm->ComboBox1.Text(), "WSPR");
+    EXPECT_EQ(frm->Label1.Text(), "Required SNR: -27dB");
+    EXPECT_EQ(frm->Label13.Text(), "Calculated SNR for WSPR: 25dB");
+    EXPECT_EQ(VisiblePictures(), "yes");
+}
+
+}  // namespace
