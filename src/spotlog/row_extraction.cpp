@@ -118,12 +118,8 @@ std::vector<std::string_view> SpotLines::Views() const {
 }
 
 std::vector<std::string> SpotLines::Strings() const {
-    std::vector<std::string> strings;
-    strings.reserve(size());
-    for (size_t i = 0; i < size(); ++i) {
-        strings.emplace_back((*this)[i]);
-    }
-    return strings;
+    const std::vector<std::string_view> views = Views();
+    return std::vector<std::string>(views.begin(), views.end());
 }
 
 void ExtractSpotLinesFromPageLine(std::string_view pageLine, SpotLines& spotLines) {
