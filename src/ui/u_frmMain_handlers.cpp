@@ -10,6 +10,7 @@
 #include "spotlog/row_extraction.h"
 #include "spotlog/spot_line_pickup.h"
 #include "spotlog/stream_lines.h"
+#include "ui/main_loop_wait.h"
 #include "ui/u_frmMain.h"
 
 namespace {
@@ -85,30 +86,32 @@ void TfrmMain::Button2Click() {
     const std::string url =
         BuildQueryUrl(database_, BandValueAt(cbBand.ItemIndex()), LineLimitAt(cbLines.ItemIndex()),
                       leSpotterCS1.Text(), leSpotterCS.Text());
-    std::vector<std::string> page;
     {
         // The hourglass goes on every path out of this block, exceptions
         // included; the error dialog is shown while it is still up.
         gtkpp::BusyCursor busy;
         std::string stream;
         std::string errorText;
-        if (!DownloadToStream(url, stream, errorText, limits_)) {
+        MainLoopWait wait(frmMain.Handle());
+        if (!DownloadToStream(url, stream, errorText, limits_, &wait)) {
             gtkpp::ShowErrorDialog(errorText);
             return;
         }
-        page = SplitStreamLines(stream);
-        SynEdit1.LoadLines(page);
+        if (wait.WindowClosed()) {
+            return;
+        }
+        SynEdit1.LoadLines(SplitStreamLines(stream));
         SynEdit2.Clear();
     }
     // The log was just emptied, so loading all spot lines at once gives the
     // same text, caret and (empty) undo history as appending them one by one,
     // without a buffer insert and gutter update per line.
-    SynEdit2.LoadLines(ExtractSpotLines(page));
+    SynEdit2.LoadLines(spotLogLines_.Load(ExtractSpotLines(SynEdit1.Lines())));
 }
 
 void TfrmMain::SynEdit2DblClick() {
     WindowSpotSink sink(*this);
-    PickUpSpotLine(SynEdit2.CaretLineText(), sink);
+    PickUpSpotLine(spotLogLines_.WholeLine(SynEdit2.CaretLineText()), sink);
     Button1Click();
 }
 
