@@ -35,6 +35,11 @@ bool IsInput(GdkEventType type) {
     }
 }
 
+// GTK's own handling of every event, as gtk_init installs it.
+void DeliverToGtk(GdkEvent* event, gpointer) {
+    gtk_main_do_event(event);
+}
+
 }  // namespace
 
 // The C callbacks GLib and GDK call; none of them can throw.
@@ -119,7 +124,7 @@ bool MainLoopWait::Run(Client& client) {
         loop_ = g_main_loop_new(nullptr, FALSE);
         gdk_event_handler_set(Callbacks::Event, this, nullptr);
         g_main_loop_run(loop_);
-        gdk_event_handler_set(reinterpret_cast<GdkEventFunc>(gtk_main_do_event), nullptr, nullptr);
+        gdk_event_handler_set(DeliverToGtk, nullptr, nullptr);
         g_main_loop_unref(loop_);
         loop_ = nullptr;
     }

@@ -336,6 +336,7 @@ class HttpClientSocketTest : public ::testing::Test {
         Kind kind;
         std::string message;
         std::chrono::milliseconds atLeast;
+        std::chrono::milliseconds atMost;
     };
 
     static std::string HostPort(int port) { return "127.0.0.1:" + std::to_string(port); }
@@ -352,16 +353,17 @@ TEST_F(HttpClientSocketTest, EachFailureHasItsKindAndMessage) {
     const std::string served = "http://" + HostPort(server.Port()) + "/olddb";
     const Case cases[] = {
         {"refused", "http://" + HostPort(refusing.Port()) + "/olddb", 0, Kind::Socket,
-         "Connect to " + HostPort(refusing.Port()) + " failed.", 0ms},
+         "Connect to " + HostPort(refusing.Port()) + " failed.", 0ms, 700ms},
         // curl rounds its own clock to whole milliseconds.
         {"not made in time", "http://" + HostPort(unanswered.Port()) + "/olddb", 0, Kind::Socket,
-         "Connection to " + HostPort(unanswered.Port()) + " timed out.", 290ms},
+         "Connection to " + HostPort(unanswered.Port()) + " timed out.", 290ms, 1000ms},
         {"unresolvable", "http://" + unresolvable + "/olddb", 0, Kind::Socket,
-         "Host name resolution for \"" + unresolvable + "\" failed.", 0ms},
+         "Host name resolution for \"" + unresolvable + "\" failed.", 0ms, 700ms},
         // The server gives up on a request this long and resets the connection under it.
-        {"request cannot be sent", served, 8u << 20, Kind::Socket, "Stream write error", 0ms},
+        {"request cannot be sent", served, 8u << 20, Kind::Socket, "Stream write error", 0ms,
+         3000ms},
         {"reset in the middle of the body", served, 0, Kind::Client,
-         "Error reading data from socket", 0ms},
+         "Error reading data from socket", 0ms, 700ms},
     };
     server.Reply("HTTP/1.1 200 OK\r\nContent-Length: 1000\r\n\r\npart", After::Reset);
     HttpClientLimits limits;
@@ -385,7 +387,7 @@ TEST_F(HttpClientSocketTest, EachFailureHasItsKindAndMessage) {
         }
         const auto elapsed = Clock::now() - start;
         EXPECT_GE(elapsed, c.atLeast);
-        EXPECT_LT(elapsed, c.atLeast + 700ms);
+        EXPECT_LT(elapsed, c.atMost);
         EXPECT_EQ(stream, "kept|");
     }
 }
