@@ -1,18 +1,15 @@
-// Fuzzes the download's handling of whatever bytes the spot database sends back, over loopback.
-#include <chrono>
+// Fuzzes the reading of whatever bytes the spot database sends back, fed in pieces as a socket
+// would hand them over.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <string>
+#include <string_view>
 
-#include "spotlog/download_to_stream.h"
-#include "spotlog/http_client.h"
-#include "spotlog/query_url.h"
-#include "support/net/fake_spot_server.h"
+#include "spotlog/http_errors.h"
+#include "spotlog/http_reply_reader.h"
 
 namespace {
-
-using namespace std::chrono_literals;
 
 void Check(bool condition) {
     if (!condition) {
@@ -20,46 +17,32 @@ void Check(bool condition) {
     }
 }
 
-// One server for the whole run: a fresh one per input would spend the time on
-// threads and sockets instead of on the client.
-FakeSpotServer& Server() {
-    static FakeSpotServer server;
-    return server;
-}
-
-// Short, so an input that keeps the client waiting costs little. The body
-// limit is below the largest input, so replies over it are tried too.
-HttpClientLimits FuzzLimits() {
-    HttpClientLimits limits;
-    limits.connectTimeout = 1000ms;
-    limits.stallTimeout = 200ms;
-    limits.maxBodyBytes = 1024;
-    return limits;
-}
+// Small limits, so replies over them are tried too.
+constexpr HttpReplyLimits kLimits{256, 1024};
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    FakeSpotServer& server = Server();
-    const std::string reply(reinterpret_cast<const char*>(data), size);
-    server.Reply(reply, FakeSpotServer::After::Close);
-    const std::string url =
-        BuildQueryUrl(server.Database(), BandValueAt(0), LineLimitAt(3), "", "qq9zz/2");
+    // The pieces' size follows from the input's, so replies are read split at many places.
+    const std::size_t piece = size % 17 + 1;
+    const std::string_view reply(reinterpret_cast<const char*>(data), size);
 
-    std::string stream;
-    std::string errorText;
+    std::string body;
+    HttpReplyReader reader(body, kLimits);
     try {
-        if (DownloadToStream(url, stream, errorText, FuzzLimits())) {
-            // The body is at most what was sent, and never more than the limit.
-            Check(errorText.empty());
-            Check(stream.size() <= reply.size());
-            Check(stream.size() <= FuzzLimits().maxBodyBytes);
-        } else {
-            Check(!errorText.empty());
-            Check(stream.empty());
+        bool wantsMore = true;
+        for (std::size_t at = 0; at < reply.size() && wantsMore; at += piece) {
+            wantsMore = reader.Feed(reply.substr(at, piece));
         }
-    } catch (const SocketError&) {
-        Check(stream.empty());
+        if (wantsMore) {
+            reader.EndOfStream();
+        }
+        Check(reader.Complete());
+        // The body is at most what was sent, and never more than the limit.
+        Check(body.size() <= reply.size());
+        Check(body.size() <= kLimits.maxBodyBytes);
+    } catch (const HttpClientError& error) {
+        Check(std::string_view(error.what()).size() > 0);
     }
     return 0;
 }

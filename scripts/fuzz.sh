@@ -41,10 +41,6 @@ for target in $TARGETS; do
     mkdir -p "$work" "$BUILD_DIR/crashes"
     extra=""
     [ -f "fuzz/$target.dict" ] && extra="-dict=fuzz/$target.dict"
-    # The fake server keeps every request it gets, so each input ends with more
-    # allocations than frees and libFuzzer would run a full leak scan after each
-    # one. A leak still fails the run: LeakSanitizer scans once when it ends.
-    [ "$target" = http_reply ] && extra="$extra -detect_leaks=0"
     echo "fuzz: $target for ${SECONDS_PER_TARGET}s (log: $log)"
     # The first corpus directory takes the new inputs; the committed seeds stay as they are.
     # shellcheck disable=SC2086

@@ -6,7 +6,7 @@
 set -eu
 
 PACKAGES="g++ cmake ninja-build make pkg-config
-libgtk2.0-dev libglib2.0-dev-bin libgdk-pixbuf2.0-bin libcurl4-openssl-dev
+libgtk2.0-dev libglib2.0-dev-bin libgdk-pixbuf2.0-bin libcurl4-openssl-dev libx11-dev
 libgtest-dev libgmock-dev libbenchmark-dev locales
 xvfb xauth fonts-liberation
 dbus at-spi2-core libatk-adaptor libgail-common python3-pyatspi

@@ -1,11 +1,11 @@
-// The spot page download: one HTTP client per call, its own failures turned
-// into an error text, everything else left to the caller.
+// The spot page download: one HTTP client per call, its own failures turned into an error text,
+// everything else left to the caller.
 #include "spotlog/download_to_stream.h"
 
 bool DownloadToStream(const std::string& url, std::string& stream, std::string& errorText,
-                      const HttpClientLimits& limits) {
+                      const HttpClientLimits& limits, EventLoop* loop) {
     errorText.clear();
-    HttpClient client(limits);
+    HttpClient client(limits, loop);
     client.AddHeader("User-Agent", "Mozilla/5.0");
     try {
         client.Get(url, stream);

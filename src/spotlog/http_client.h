@@ -1,78 +1,56 @@
-// A small blocking HTTP/1.1 GET client over libcurl, made to send exactly the
-// request the spot database query needs and to apply the program's reply rules.
-// It speaks plain http only: no TLS, no proxy, no redirects, no kept
-// connections, no compression, no cookies, no retries.
+// HttpClient: the program's HTTP/1.1 GET client. It sends exactly the request the spot database
+// query needs, reads the reply by the program's rules and words every outcome for the user. It
+// speaks plain http only: no TLS, no proxy, no redirects, no kept connections, no compression, no
+// cookies, no retries. The waiting is done in an EventLoop, so a window can stay drawn meanwhile.
 #pragma once
 
 #include <chrono>
 #include <cstddef>
-#include <memory>
-#include <stdexcept>
 #include <string>
 #include <utility>
 #include <vector>
 
-// A failure the HTTP client reports itself: a status other than 200, a reply it
-// cannot read, a stalled server, a body over the size limit, a URL it cannot
-// send. The message is meant for the user.
-class HttpClientError : public std::runtime_error {
-  public:
-    using runtime_error::runtime_error;
-};
-
-// A failure of the socket layer beneath the client: the host name does not
-// resolve, the connection is refused or not made in time, the request cannot be
-// sent.
-class SocketError : public std::runtime_error {
-  public:
-    using runtime_error::runtime_error;
-};
+#include "spotlog/event_loop.h"
+#include "spotlog/http_errors.h"
 
 struct HttpClientLimits {
     // Resolving the host and making the TCP connection together.
     std::chrono::milliseconds connectTimeout{3000};
-    // Once connected: the longest time the server may send nothing at all.
-    std::chrono::milliseconds stallTimeout{30000};
+    // Once connected: the longest time the server may send nothing at all. The spot database
+    // sends nothing until its query is done, which takes up to a minute when it is busy.
+    std::chrono::milliseconds stallTimeout{90'000};
+    // The whole GET, however the server paces its bytes.
+    std::chrono::milliseconds overallTimeout{180'000};
+    // The status line and headers of one reply.
+    std::size_t maxHeaderBytes = 64 * 1024;
     // The most body bytes one GET accepts.
     std::size_t maxBodyBytes = 64u << 20;
 };
 
-// One client may run any number of GETs, one after the other, each on a fresh
-// connection. Not for use from two threads at once.
+// One client may run any number of GETs, one after the other, each on a fresh connection.
 class HttpClient {
   public:
-    explicit HttpClient(HttpClientLimits limits = {});
-    ~HttpClient();
-    HttpClient(const HttpClient&) = delete;
-    HttpClient& operator=(const HttpClient&) = delete;
+    // Waits in `loop`; without one, each GET blocks in a poll loop of its own.
+    explicit HttpClient(HttpClientLimits limits = {}, EventLoop* loop = nullptr);
 
-    // Adds a request header line "name: value", sent after Host in the order
-    // added. Throws std::invalid_argument for a name that is empty or holds a
-    // colon, blank or control byte, or a value holding CR or LF.
+    // Adds a request header line "name: value", sent after Host in the order added. Throws
+    // std::invalid_argument for a name that is empty or holds a colon, blank or control byte, or
+    // a value holding CR, LF or NUL.
     void AddHeader(std::string name, std::string value);
 
-    // GETs an "http://host[:port]/path?query" URL and appends the reply body to
-    // `stream`. The path and query go out byte for byte as given; a "#..."
-    // fragment is not sent. The request carries Host, the added headers and
-    // "Connection: close", nothing else. A URL of another scheme, without a
-    // host, or with a blank or control byte in it is refused with
-    // HttpClientError "Invalid URL: <url>" before anything is sent.
+    // GETs an "http://host[:port]/path?query" URL and appends the reply body to `stream`. The
+    // path and query go out byte for byte as given; a "#..." fragment is not sent. The request
+    // carries Host, the added headers and "Connection: close", nothing else. The reply is read
+    // by HttpReplyReader's rules.
     //
-    // Reply rules: only status 200 is accepted, anything else (redirects too)
-    // throws HttpClientError "Unexpected response status code: N" without
-    // reading the body. The body is decoded from chunked coding, else limited
-    // by Content-Length, else read to the close. A body cut short of its
-    // Content-Length is kept without complaint; a server that closes before a
-    // complete status line gives an empty body without complaint.
-    //
-    // Throws HttpClientError for the client's own failures and SocketError for
-    // those of the socket layer. When it throws, `stream` is left as it was.
+    // Throws HttpClientError for the client's own failures (invalid URL, reply refused or
+    // unreadable, a limit exceeded) and SocketError for those of the socket layer. When it
+    // throws, `stream` is left as it was. When the loop's wait is given up, the GET ends at once
+    // without a throw and `stream` is left as it was.
     void Get(const std::string& url, std::string& stream);
 
   private:
-    struct Handles;
-
     HttpClientLimits limits_;
+    EventLoop* loop_;
     std::vector<std::pair<std::string, std::string>> headers_;
-    std::unique_ptr<Handles> handles_;
 };

@@ -152,8 +152,8 @@ void TfrmMain::SetUpControls() {
     }
 
     frmMain.SetTabOrder({&ComboBox1, &SpinEdit1, &SpinEdit2, &SpinEdit3, &SpinEdit4, &SpinEdit5,
-                         &Button1, &Button2, &leSpotterCS, &SynEdit2, &leFreq, &leSpottedCS, &leQRA,
-                         &ComboBox2, &cbBand, &cbLines, &leSpotterCS1});
+                         &Button1, &Button2, &leSpotterCS, &SynEdit2, &SynEdit1, &leFreq,
+                         &leSpottedCS, &leQRA, &ComboBox2, &cbBand, &cbLines, &leSpotterCS1});
 
     frmMain.SetIcon(gtkpp::LoadPixbuf(Resource("linkwise_icon.pixdata")).get());
     ImNei.SetPixbuf(gtkpp::LoadPixbuf(Resource("verdict_no.pixdata")).get());

@@ -13,10 +13,12 @@
 #include "gtkpp/combo_box.h"
 #include "gtkpp/controls.h"
 #include "gtkpp/form.h"
+#include "gtkpp/page_buffer.h"
 #include "gtkpp/spin_edit.h"
 #include "gtkpp/text_editor.h"
 #include "spotlog/http_client.h"
 #include "spotlog/query_url.h"
+#include "spotlog/spot_log_lines.h"
 
 class TfrmMain {
   public:
@@ -67,7 +69,7 @@ class TfrmMain {
     gtkpp::PushButton Button2;
     gtkpp::LabeledEdit leSpotterCS;
     gtkpp::TextEditor SynEdit2;
-    gtkpp::TextEditor SynEdit1;
+    gtkpp::PageBuffer SynEdit1;
     gtkpp::LabeledEdit leFreq;
     gtkpp::LabeledEdit leSpottedCS;
     gtkpp::LabeledEdit leQRA;
@@ -102,5 +104,6 @@ class TfrmMain {
 
     SpotDatabase database_;
     HttpClientLimits limits_;
+    SpotLogLines spotLogLines_;
     LinkState linkState_;
 };

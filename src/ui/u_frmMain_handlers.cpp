@@ -13,6 +13,7 @@
 #include "spotlog/spot_line_pickup.h"
 #include "spotlog/str_to_int.h"
 #include "spotlog/stream_lines.h"
+#include "ui/main_loop_wait.h"
 #include "ui/u_frmMain.h"
 
 namespace {
@@ -96,8 +97,12 @@ void TfrmMain::Button2Click() {
         gtkpp::BusyCursor busy;
         std::string stream;
         std::string errorText;
-        if (!DownloadToStream(url, stream, errorText, limits_)) {
+        MainLoopWait wait(frmMain.Handle());
+        if (!DownloadToStream(url, stream, errorText, limits_, &wait)) {
             gtkpp::ShowErrorDialog(errorText);
+            return;
+        }
+        if (wait.WindowClosed()) {
             return;
         }
         SynEdit1.LoadLines(SplitStreamLines(stream));
@@ -108,13 +113,14 @@ void TfrmMain::Button2Click() {
     // The log was just emptied, so loading all spot lines at once gives the
     // same text, caret and (empty) undo history as appending them one by one,
     // without a buffer insert and gutter update per line.
-    SynEdit2.LoadLines(spotLines.Views());
+    SynEdit2.LoadLines(spotLogLines_.Load(spotLines.Strings()));
 }
 
 // The fields go into the window one at a time, so a number that does not
 // convert stops the pick-up after the fields before it.
 void TfrmMain::SynEdit2DblClick() {
-    const SpotLineFields spot = ReadSpotLineFields(SynEdit2.CaretLineText());
+    const SpotLineFields spot =
+        ReadSpotLineFields(spotLogLines_.WholeLine(SynEdit2.CaretLineText()));
     leSpottedCS.SetText(spot.callsign);
     leSpotterCS1.SetText(spot.callsign);
     leFreq.SetText(spot.frequency);

@@ -1,7 +1,8 @@
-// Tests of the spot page download: the request it sends, and which failures
-// come back as an error text and which pass on as exceptions.
+// Tests of the spot page download: the request it sends, and which failures come back as an error
+// text and which pass on as exceptions. The reply rules themselves are the client's tests.
 #include "spotlog/download_to_stream.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -12,8 +13,8 @@
 
 namespace {
 
-using namespace std::chrono_literals;
-using After = FakeSpotServer::After;
+using ::testing::StrEq;
+using ::testing::ThrowsMessage;
 
 class DownloadToStreamTest : public ::testing::Test {
   protected:
@@ -46,74 +47,65 @@ TEST_F(DownloadToStreamTest, SendsTheDefaultQueryAndNothingElse) {
     EXPECT_EQ(errorText, "");
 }
 
-struct OutcomeCase {
-    const char* name;
-    std::string reply;
-    After after;
-    bool result;
-    std::string stream;
-    std::string errorText;
-};
-
-TEST_F(DownloadToStreamTest, TheClientsOwnFailuresComeBackAsErrorText) {
-    const OutcomeCase cases[] = {
-        {"page", FakeSpotServer::Ok200("<tr>1</tr>"), After::Close, true, "<tr>1</tr>", ""},
-        {"chunked page", FakeSpotServer::Chunked("<tr>1</tr>", 4), After::Close, true, "<tr>1</tr>",
-         ""},
-        {"page cut short", "HTTP/1.1 200 OK\r\nContent-Length: 99\r\n\r\n<tr>", After::Close, true,
-         "<tr>", ""},
-        {"closed before the status line", "HTTP/1.", After::Close, true, "", ""},
-        {"not found", FakeSpotServer::Status(404, "Not Found", "<html>gone</html>"), After::Close,
-         false, "", "Unexpected response status code: 404"},
-        {"moved", FakeSpotServer::Status(302, "Found", "<html>moved</html>"), After::Close, false,
-         "", "Unexpected response status code: 302"},
-        {"bad chunk", "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\nxyz\r\n", After::Close,
-         false, "", "Error reading chunked data"},
-        {"broken status line", "HTTP/1.1 OK\r\n\r\n", After::Close, false, "",
-         "Invalid HTTP status line"},
-        {"silent server", "HTTP/1.1 200 OK\r\n", After::Stall, false, "",
-         "No data received from the server for 300 milliseconds"},
-        {"page too large", FakeSpotServer::Ok200(std::string(17, 'x')), After::Close, false, "",
-         "The response body is larger than the limit of 16 bytes"},
-    };
-    HttpClientLimits limits;
-    limits.stallTimeout = 300ms;
-    limits.maxBodyBytes = 16;
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        server.Reply(c.reply, c.after, 3s);
-        std::string stream;
-        std::string errorText = "left from before";
-        EXPECT_EQ(DownloadToStream(DefaultQuery(), stream, errorText, limits), c.result);
-        EXPECT_EQ(stream, c.stream);
-        EXPECT_EQ(errorText, c.errorText);
-    }
-}
-
-TEST(DownloadToStreamSocketTest, ARefusedConnectionPassesOnAsASocketError) {
-    const RefusingPort port;
+TEST_F(DownloadToStreamTest, TheClientsOwnFailureComesBackAsErrorText) {
+    server.Reply(FakeSpotServer::Status(404, "Not Found", "<html>gone</html>"));
     std::string stream;
     std::string errorText = "left from before";
-    try {
-        DownloadToStream(BuildQueryUrl({"127.0.0.1", port.Port()}, "all", "100", "", ""), stream,
-                         errorText);
-        ADD_FAILURE() << "no exception";
-    } catch (const SocketError& error) {
-        EXPECT_EQ(error.what(), "Connect to 127.0.0.1:" + std::to_string(port.Port()) + " failed.");
-    }
+
+    EXPECT_FALSE(DownloadToStream(DefaultQuery(), stream, errorText));
+    EXPECT_EQ(stream, "");
+    EXPECT_EQ(errorText, "Unexpected response status code: 404");
+}
+
+// A wait the user gives up at once.
+class GivenUpLoop final : public EventLoop {
+  public:
+    void WatchSocket(int, bool, bool) override {}
+    void SetTimer(std::optional<std::chrono::milliseconds>) override {}
+    bool Run(Client&) override { return false; }
+    void Stop() override {}
+};
+
+TEST_F(DownloadToStreamTest, AGivenUpWaitEndsWithoutPageOrMessage) {
+    server.ReplySlowly(FakeSpotServer::Ok200("<tr>1</tr>"), std::chrono::milliseconds(200));
+    GivenUpLoop loop;
+    std::string stream;
+    std::string errorText = "left from before";
+
+    EXPECT_TRUE(DownloadToStream(DefaultQuery(), stream, errorText, {}, &loop));
+    EXPECT_EQ(stream, "");
     EXPECT_EQ(errorText, "");
 }
 
-TEST(DownloadToStreamSocketTest, AnUnresolvableHostPassesOnAsASocketError) {
+struct SocketCase {
+    const char* name;
+    SpotDatabase database;
+    std::string message;
+};
+
+TEST(DownloadToStreamSocketTest, SocketFailuresPassOnAsExceptions) {
+    const RefusingPort refusing;
     // Too long a label for a DNS query: fails at once without a name server.
-    const std::string host = std::string(64, 'w') + ".invalid";
-    std::string stream;
-    std::string errorText;
-    try {
-        DownloadToStream(BuildQueryUrl({host, 80}, "all", "100", "", ""), stream, errorText);
-        ADD_FAILURE() << "no exception";
-    } catch (const SocketError& error) {
-        EXPECT_EQ(error.what(), "Host name resolution for \"" + host + "\" failed.");
+    const std::string unresolvable = std::string(64, 'w') + ".invalid";
+    const SocketCase cases[] = {
+        {"refused",
+         {"127.0.0.1", refusing.Port()},
+         "Connect to 127.0.0.1:" + std::to_string(refusing.Port()) + " failed."},
+        {"unresolvable",
+         {unresolvable, 80},
+         "Host name resolution for \"" + unresolvable + "\" failed."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string stream;
+        std::string errorText = "left from before";
+        EXPECT_THAT(
+            [&] {
+                DownloadToStream(BuildQueryUrl(c.database, "all", "100", "", ""), stream,
+                                 errorText);
+            },
+            ThrowsMessage<SocketError>(StrEq(c.message)));
+        EXPECT_EQ(errorText, "");
     }
 }
 

@@ -18,6 +18,8 @@ using namespace std::chrono_literals;
 using After = FakeSpotServer::After;
 using Clock = std::chrono::steady_clock;
 using ::testing::ElementsAre;
+using ::testing::StrEq;
+using ::testing::ThrowsMessage;
 
 // The request split at its CR LF line ends; the last element holds whatever
 // follows the empty line.
@@ -106,13 +108,25 @@ TEST_F(HttpClientTest, AppendsOnlyTheBodyToTheStream) {
         {"closed without a byte", "", ""},
         {"closed inside the status line", "HTTP/1.1 20", ""},
         {"closed inside a line that is no status line", "<html>", ""},
+        {"100 Continue before the reply",
+         "HTTP/1.1 100 Continue\r\n\r\n" + FakeSpotServer::Ok200("x"), "x"},
+        {"103 Early Hints with headers before the reply",
+         "HTTP/1.1 103 Early Hints\r\nLink: </s.css>\r\nContent-Length: 9\r\n\r\n"
+         "HTTP/1.1 200 OK\r\nContent-Length: 2\r\n\r\nokEXTRA",
+         "ok"},
+        {"the same Content-Length twice",
+         "HTTP/1.1 200 OK\r\nContent-Length: 2\r\nContent-Length: 2, 2\r\n\r\nokEXTRA", "ok"},
+        {"chunked beside a Content-Length",
+         "HTTP/1.1 200 OK\r\nContent-Length: 1\r\nTransfer-Encoding: chunked\r\n\r\n"
+         "3\r\nabc\r\n0\r\n\r\n",
+         "abc"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         server.Reply(c.reply);
         HttpClient client;
         std::string stream = "kept|";
-        ASSERT_NO_THROW(client.Get(Url("/"), stream));
+        EXPECT_NO_THROW(client.Get(Url("/"), stream));
         EXPECT_EQ(stream, "kept|" + c.body);
     }
 }
@@ -124,21 +138,58 @@ struct FailureCase {
     std::string message;
 };
 
+// A header block of `lines` lines of `lineBytes` bytes each, line ends included.
+std::string Headers(int lines, std::size_t lineBytes) {
+    std::string headers;
+    for (int i = 0; i < lines; ++i) {
+        headers += "X-Pad: " + std::string(lineBytes - 9, 'p') + "\r\n";
+    }
+    return headers;
+}
+
 TEST_F(HttpClientTest, ReportsBrokenRepliesAsItsOwnFailureAndLeavesTheStream) {
     // The refused statuses stall after part of their body: reading that body
     // would hold the client for the whole stall.
     const FailureCase cases[] = {
         {"not found", "HTTP/1.1 404 Not Found\r\nContent-Length: 1000\r\n\r\n<html>gone",
          After::Stall, "Unexpected response status code: 404"},
+        {"not found, closed before the headers end",
+         "HTTP/1.1 404 Not Found\r\nContent-Type: text/html\r\n", After::Close,
+         "Unexpected response status code: 404"},
         {"redirect",
          "HTTP/1.1 302 Found\r\nLocation: http://127.0.0.1:1/\r\nContent-Length: 500\r\n\r\nmoved",
          After::Stall, "Unexpected response status code: 302"},
         {"server error", FakeSpotServer::Status(500, "Internal Server Error", "oops"), After::Close,
          "Unexpected response status code: 500"},
-        {"informational", "HTTP/1.1 100 Continue\r\n\r\n" + FakeSpotServer::Ok200("x"),
-         After::Close, "Unexpected response status code: 100"},
+        {"switching protocols is no interim reply",
+         "HTTP/1.1 101 Switching Protocols\r\n\r\n" + FakeSpotServer::Ok200("x"), After::Close,
+         "Unexpected response status code: 101"},
+        {"a header line over the limit",
+         "HTTP/1.1 200 OK\r\n" + Headers(1, 100 * 1024) + "\r\nbody", After::Close,
+         "The response header is larger than the limit of 65536 bytes"},
+        {"headers over the limit in total", "HTTP/1.1 200 OK\r\n" + Headers(300, 1024) + "\r\nbody",
+         After::Close, "The response header is larger than the limit of 65536 bytes"},
+        {"a header line that never ends", "HTTP/1.1 200 OK\r\nX-Pad: " + std::string(70000, 'p'),
+         After::Stall, "The response header is larger than the limit of 65536 bytes"},
+        {"folded header", "HTTP/1.1 200 OK\r\nX-Note: a\r\n folded\r\nContent-Length: 2\r\n\r\nok",
+         After::Close, "Invalid response header"},
+        {"two different Content-Length values",
+         "HTTP/1.1 200 OK\r\nContent-Length: 2\r\nContent-Length: 5\r\n\r\nokEXTRA", After::Close,
+         "Invalid Content-Length"},
+        {"a Content-Length list that disagrees",
+         "HTTP/1.1 200 OK\r\nContent-Length: 2, 5\r\n\r\nokEXTRA", After::Close,
+         "Invalid Content-Length"},
+        {"a signed Content-Length", "HTTP/1.1 200 OK\r\nContent-Length: +2\r\n\r\nokEXTRA",
+         After::Close, "Invalid Content-Length"},
+        {"a hexadecimal Content-Length", "HTTP/1.1 200 OK\r\nContent-Length: 0x2\r\n\r\nokEXTRA",
+         After::Close, "Invalid Content-Length"},
+        {"an empty Content-Length", "HTTP/1.1 200 OK\r\nContent-Length: \r\n\r\nokEXTRA",
+         After::Close, "Invalid Content-Length"},
         {"bad chunk size",
          "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\nzz\r\nabc\r\n0\r\n\r\n",
+         After::Close, "Error reading chunked data"},
+        {"chunk data not followed by its line end",
+         "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n3\r\nabcX\r\n0\r\n\r\n",
          After::Close, "Error reading chunked data"},
         {"chunked body cut short", "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n10\r\nabc",
          After::Close, "Error reading chunked data"},
@@ -157,15 +208,18 @@ TEST_F(HttpClientTest, ReportsBrokenRepliesAsItsOwnFailureAndLeavesTheStream) {
         HttpClient client;
         std::string stream = "kept|";
         const auto start = Clock::now();
-        try {
-            client.Get(Url("/"), stream);
-            ADD_FAILURE() << "no failure reported";
-        } catch (const HttpClientError& error) {
-            EXPECT_EQ(error.what(), c.message);
-        }
+        EXPECT_THAT([&] { client.Get(Url("/"), stream); },
+                    ThrowsMessage<HttpClientError>(StrEq(c.message)));
         EXPECT_LT(Clock::now() - start, 1s);
         EXPECT_EQ(stream, "kept|");
     }
+}
+
+TEST(HttpClientLimitsTest, DefaultsFitTheSpotDatabase) {
+    const HttpClientLimits limits;
+    EXPECT_EQ(limits.connectTimeout, 3000ms);
+    EXPECT_EQ(limits.stallTimeout, 90s);
+    EXPECT_EQ(limits.overallTimeout, 180s);
 }
 
 TEST_F(HttpClientTest, ASilentServerIsReportedAfterTheStallTime) {
@@ -179,17 +233,33 @@ TEST_F(HttpClientTest, ASilentServerIsReportedAfterTheStallTime) {
         HttpClient client(limits);
         std::string stream;
         const auto start = Clock::now();
-        try {
-            client.Get(Url("/"), stream);
-            ADD_FAILURE() << "no failure reported";
-        } catch (const HttpClientError& error) {
-            EXPECT_STREQ(error.what(), "No data received from the server for 300 milliseconds");
-        }
+        EXPECT_THAT([&] { client.Get(Url("/"), stream); },
+                    ThrowsMessage<HttpClientError>(
+                        StrEq("No data received from the server for 300 milliseconds")));
         const auto elapsed = Clock::now() - start;
         EXPECT_GE(elapsed, 300ms);
         EXPECT_LT(elapsed, 800ms);
         EXPECT_EQ(stream, "");
     }
+}
+
+TEST_F(HttpClientTest, AServerThatNeverFinishesIsReportedAfterTheOverallTime) {
+    // Each byte comes well within the stall time; the page as a whole never does.
+    server.ReplySlowly("HTTP/1.1 200 OK\r\nContent-Length: 100\r\n\r\n" + std::string(100, 'x'),
+                       0ms, 50ms);
+    HttpClientLimits limits;
+    limits.stallTimeout = 300ms;
+    limits.overallTimeout = 700ms;
+    HttpClient client(limits);
+    std::string stream;
+    const auto start = Clock::now();
+    EXPECT_THAT([&] { client.Get(Url("/"), stream); },
+                ThrowsMessage<HttpClientError>(
+                    StrEq("The server did not finish sending the page within 700 milliseconds")));
+    const auto elapsed = Clock::now() - start;
+    EXPECT_GE(elapsed, 700ms);
+    EXPECT_LT(elapsed, 1200ms);
+    EXPECT_EQ(stream, "");
 }
 
 TEST_F(HttpClientTest, RefusesABodyOverTheSizeLimit) {
@@ -217,12 +287,9 @@ TEST_F(HttpClientTest, RefusesABodyOverTheSizeLimit) {
             EXPECT_EQ(stream, atLimit);
             continue;
         }
-        try {
-            client.Get(Url("/"), stream);
-            ADD_FAILURE() << "no failure reported";
-        } catch (const HttpClientError& error) {
-            EXPECT_STREQ(error.what(), "The response body is larger than the limit of 10 bytes");
-        }
+        EXPECT_THAT([&] { client.Get(Url("/"), stream); },
+                    ThrowsMessage<HttpClientError>(
+                        StrEq("The response body is larger than the limit of 10 bytes")));
         EXPECT_EQ(stream, "");
     }
 }
@@ -242,13 +309,10 @@ TEST_F(HttpClientTest, RejectsAnUrlItCannotSendAsItIs) {
     };
     HttpClient client;
     for (const auto& url : urls) {
+        SCOPED_TRACE(url);
         std::string stream;
-        try {
-            client.Get(url, stream);
-            ADD_FAILURE() << "accepted " << url;
-        } catch (const HttpClientError& error) {
-            EXPECT_EQ(error.what(), "Invalid URL: " + url);
-        }
+        EXPECT_THAT([&] { client.Get(url, stream); },
+                    ThrowsMessage<HttpClientError>(StrEq("Invalid URL: " + url)));
     }
     EXPECT_TRUE(server.Requests().empty());
 }
@@ -261,56 +325,71 @@ TEST(HttpClientHeaderTest, RejectsAHeaderThatWouldBreakTheRequest) {
     EXPECT_THROW(client.AddHeader("X-A", "x\r\nHost: y"), std::invalid_argument);
 }
 
-TEST(HttpClientSocketTest, ARefusedConnectionIsASocketFailure) {
-    const RefusingPort port;
-    HttpClient client;
-    std::string stream;
-    const std::string hostPort = "127.0.0.1:" + std::to_string(port.Port());
-    try {
-        client.Get("http://" + hostPort + "/olddb", stream);
-        ADD_FAILURE() << "no failure reported";
-    } catch (const SocketError& error) {
-        EXPECT_EQ(error.what(), "Connect to " + hostPort + " failed.");
-    }
-}
+// Failures beneath the reply: the connection, sending the request, reading the reply.
+class HttpClientSocketTest : public ::testing::Test {
+  protected:
+    enum class Kind { Socket, Client };
+    struct Case {
+        const char* name;
+        std::string url;
+        std::size_t requestPadding;  // bytes of an extra request header
+        Kind kind;
+        std::string message;
+        std::chrono::milliseconds atLeast;
+        std::chrono::milliseconds atMost;
+    };
 
-TEST(HttpClientSocketTest, AConnectionNotMadeInTimeIsASocketFailure) {
-    const UnansweredPort port;
+    static std::string HostPort(int port) { return "127.0.0.1:" + std::to_string(port); }
+
+    const RefusingPort refusing;
+    const UnansweredPort unanswered;
+    FakeSpotServer server;
+};
+
+TEST_F(HttpClientSocketTest, EachFailureHasItsKindAndMessage) {
+    // A label over 63 bytes cannot go into a DNS query, so the resolver fails
+    // at once without asking any name server.
+    const std::string unresolvable = std::string(64, 'q') + ".invalid";
+    const std::string served = "http://" + HostPort(server.Port()) + "/olddb";
+    const Case cases[] = {
+        {"refused", "http://" + HostPort(refusing.Port()) + "/olddb", 0, Kind::Socket,
+         "Connect to " + HostPort(refusing.Port()) + " failed.", 0ms, 700ms},
+        // curl rounds its own clock to whole milliseconds.
+        {"not made in time", "http://" + HostPort(unanswered.Port()) + "/olddb", 0, Kind::Socket,
+         "Connection to " + HostPort(unanswered.Port()) + " timed out.", 290ms, 1000ms},
+        {"unresolvable", "http://" + unresolvable + "/olddb", 0, Kind::Socket,
+         "Host name resolution for \"" + unresolvable + "\" failed.", 0ms, 700ms},
+        // The server gives up on a request this long and resets the connection under it.
+        {"request cannot be sent", served, 8u << 20, Kind::Socket, "Stream write error", 0ms,
+         3000ms},
+        {"reset in the middle of the body", served, 0, Kind::Client,
+         "Error reading data from socket", 0ms, 700ms},
+    };
+    server.Reply("HTTP/1.1 200 OK\r\nContent-Length: 1000\r\n\r\npart", After::Reset);
     HttpClientLimits limits;
     limits.connectTimeout = 300ms;
     // Shorter than the connection time-out: it must not apply before the
     // connection stands.
     limits.stallTimeout = 100ms;
-    HttpClient client(limits);
-    std::string stream;
-    const std::string hostPort = "127.0.0.1:" + std::to_string(port.Port());
-    const auto start = Clock::now();
-    try {
-        client.Get("http://" + hostPort + "/olddb", stream);
-        ADD_FAILURE() << "no failure reported";
-    } catch (const SocketError& error) {
-        EXPECT_EQ(error.what(), "Connection to " + hostPort + " timed out.");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        HttpClient client(limits);
+        if (c.requestPadding > 0) {
+            client.AddHeader("X-Pad", std::string(c.requestPadding, 'p'));
+        }
+        std::string stream = "kept|";
+        const auto start = Clock::now();
+        const auto get = [&] { client.Get(c.url, stream); };
+        if (c.kind == Kind::Socket) {
+            EXPECT_THAT(get, ThrowsMessage<SocketError>(StrEq(c.message)));
+        } else {
+            EXPECT_THAT(get, ThrowsMessage<HttpClientError>(StrEq(c.message)));
+        }
+        const auto elapsed = Clock::now() - start;
+        EXPECT_GE(elapsed, c.atLeast);
+        EXPECT_LT(elapsed, c.atMost);
+        EXPECT_EQ(stream, "kept|");
     }
-    // curl rounds its own clock to whole milliseconds.
-    const auto elapsed = Clock::now() - start;
-    EXPECT_GE(elapsed, 290ms);
-    EXPECT_LT(elapsed, 800ms);
-}
-
-TEST(HttpClientSocketTest, AnUnresolvableHostIsASocketFailure) {
-    // A label over 63 bytes cannot go into a DNS query, so the resolver fails
-    // at once without asking any name server.
-    const std::string host = std::string(64, 'q') + ".invalid";
-    HttpClient client;
-    std::string stream;
-    const auto start = Clock::now();
-    try {
-        client.Get("http://" + host + "/olddb", stream);
-        ADD_FAILURE() << "no failure reported";
-    } catch (const SocketError& error) {
-        EXPECT_EQ(error.what(), "Host name resolution for \"" + host + "\" failed.");
-    }
-    EXPECT_LT(Clock::now() - start, 1s);
 }
 
 }  // namespace

@@ -8,7 +8,6 @@
 #include <string>
 
 #include "main_window_fixture.h"
-#include "spotlog/stream_lines.h"
 #include "support/net/fake_spot_server.h"
 #include "support/net/spot_page.h"
 
@@ -112,9 +111,12 @@ TEST_F(GetLogTest, APageFillsThePageBufferAndTheSpotLog) {
 
     EXPECT_TRUE(hourglassDuringRequest);
     ExpectClearedResult();
-    const auto pageLines = SplitStreamLines(page);
-    ASSERT_EQ(frm->SynEdit1.LineCount(), static_cast<int>(pageLines.size()));
-    EXPECT_EQ(frm->SynEdit1.Line(0), pageLines[0]);
+    // 18 lines before the rows, 4 after them.
+    ASSERT_EQ(frm->SynEdit1.LineCount(), 142);
+    EXPECT_EQ(frm->SynEdit1.Line(0),
+              "<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 4.01 Transitional//EN\">");
+    EXPECT_EQ(frm->SynEdit1.Line(139), "<p>120 spots shown.</p>");
+    EXPECT_EQ(frm->SynEdit1.Line(141), "</html>");
     ASSERT_EQ(frm->SynEdit2.LineCount(), 120);
     for (int i : {0, 1, 119}) {
         EXPECT_EQ(frm->SynEdit2.Line(i), ExpectedSpotLine(rows[i])) << "row " << i;

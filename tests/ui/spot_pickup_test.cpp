@@ -126,7 +126,7 @@ TEST_F(SpotPickupTest, AWeakSpotClampsToTheLowestReportedSnr) {
     EXPECT_EQ(frm->Label13.Text(), "Calculated SNR for WSPR: 27dB");
 }
 
-// The page's bytes are cut as they arrived and made displayable only in the views; the pick-up
+// The page's bytes are cut as they arrived and made displayable only in the spot log; the pick-up
 // reads the line as shown.
 TEST_F(SpotPickupTest, BytesThatAreNotUtf8AreCutAsBytesAndPickedUpAsShown) {
     const std::string even = "<tr id=\"evenrow\"><td align=left>&nbsp;";
@@ -150,7 +150,8 @@ TEST_F(SpotPickupTest, BytesThatAreNotUtf8AreCutAsBytesAndPickedUpAsShown) {
     for (const auto& spotLine : spotLines) {
         EXPECT_EQ(frm->SynEdit2.Line(spotLine.line), spotLine.shown) << spotLine.line;
     }
-    EXPECT_EQ(frm->SynEdit1.Line(2), "\xC3\xA9" + odd + "A" + left + "B" + end);
+    // The page buffer keeps the bytes as they arrived.
+    EXPECT_EQ(frm->SynEdit1.Line(2), "\xE9" + odd + "A" + left + "B" + end);
 
     DoubleClickSpotLine(0);
 

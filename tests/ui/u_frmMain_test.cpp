@@ -64,10 +64,10 @@ TEST_F(MainWindowTest, TabVisitsTheControlsInTheirOrder) {
     }
     g_list_free(chain);
     EXPECT_EQ(order,
-              (std::vector<std::string>{"ComboBox1", "SpinEdit1", "SpinEdit2", "SpinEdit3",
-                                        "SpinEdit4", "SpinEdit5", "Button1", "Button2",
-                                        "leSpotterCS", "SynEdit2", "leFreq", "leSpottedCS", "leQRA",
-                                        "ComboBox2", "cbBand", "cbLines", "leSpotterCS1"}));
+              (std::vector<std::string>{
+                  "ComboBox1", "SpinEdit1", "SpinEdit2", "SpinEdit3", "SpinEdit4", "SpinEdit5",
+                  "Button1", "Button2", "leSpotterCS", "SynEdit2", "SynEdit1", "leFreq",
+                  "leSpottedCS", "leQRA", "ComboBox2", "cbBand", "cbLines", "leSpotterCS1"}));
 }
 
 TEST_F(MainWindowTest, ClosingTheWindowEndsTheEventLoop) {

@@ -97,6 +97,13 @@ void FakeSpotServer::Reply(std::string rawBytes, After after, std::chrono::milli
     script_ = Script{std::move(rawBytes), after, stallFor};
 }
 
+void FakeSpotServer::ReplySlowly(std::string rawBytes, std::chrono::milliseconds delay,
+                                 std::chrono::milliseconds byteInterval) {
+    const std::lock_guard lock(mutex_);
+    script_ = Script{std::move(rawBytes), After::Close, std::chrono::milliseconds(0), delay,
+                     byteInterval};
+}
+
 std::vector<std::string> FakeSpotServer::Requests() const {
     const std::lock_guard lock(mutex_);
     return requests_;
@@ -217,6 +224,11 @@ void FakeSpotServer::SendAll(int client, std::string_view bytes) {
     }
 }
 
+bool FakeSpotServer::Pause(int client, std::chrono::milliseconds duration) {
+    // Readable here means the client sent more or hung up; it has nothing more to send.
+    return !WaitFor(client, POLLIN, Clock::now() + duration) && !stopping_;
+}
+
 void FakeSpotServer::Serve(int client) {
     std::string request;
     if (!ReadRequest(client, request)) {
@@ -233,7 +245,25 @@ void FakeSpotServer::Serve(int client) {
     if (hook) {
         hook(request);
     }
-    SendAll(client, script.bytes);
+    if (script.delay.count() > 0 && !Pause(client, script.delay)) {
+        return;
+    }
+    if (script.byteInterval.count() > 0) {
+        for (std::size_t at = 0; at < script.bytes.size(); ++at) {
+            if (at > 0 && !Pause(client, script.byteInterval)) {
+                return;
+            }
+            SendAll(client, std::string_view(script.bytes).substr(at, 1));
+        }
+    } else {
+        SendAll(client, script.bytes);
+    }
+    if (script.after == After::Reset) {
+        // A zero linger time makes the close abort the connection.
+        const linger abort{1, 0};
+        setsockopt(client, SOL_SOCKET, SO_LINGER, &abort, sizeof abort);
+        return;
+    }
     if (script.after == After::Stall) {
         // The stall ends early when the client gives up, so the next
         // connection is not kept waiting.

@@ -27,6 +27,7 @@ class FakeSpotServer {
     enum class After {
         Close,  // close the connection at once
         Stall,  // keep it open and silent for the stall time, then close
+        Reset,  // abort the connection, so the client's next read fails
     };
 
     FakeSpotServer();
@@ -43,6 +44,12 @@ class FakeSpotServer {
     // first call the server closes without a byte.
     void Reply(std::string rawBytes, After after = After::Close,
                std::chrono::milliseconds stallFor = std::chrono::seconds(10));
+
+    // Scripts a slow reply: silence for `delay`, then the bytes one at a time `byteInterval`
+    // apart (all at once when it is zero), then the close. Either wait ends early when the client
+    // hangs up.
+    void ReplySlowly(std::string rawBytes, std::chrono::milliseconds delay,
+                     std::chrono::milliseconds byteInterval = std::chrono::milliseconds(0));
 
     // Every complete request so far, oldest first: the bytes received up to the
     // empty line, plus any that arrived with them.
@@ -66,12 +73,16 @@ class FakeSpotServer {
         std::string bytes;
         After after = After::Close;
         std::chrono::milliseconds stallFor{0};
+        std::chrono::milliseconds delay{0};
+        std::chrono::milliseconds byteInterval{0};
     };
 
     void Run();
     void Serve(int client);
     bool ReadRequest(int client, std::string& request);
     void SendAll(int client, std::string_view bytes);
+    // Waits `duration`; false when the client hung up or the server stops meanwhile.
+    bool Pause(int client, std::chrono::milliseconds duration);
     // Waits for `events` on fd, or until stopped or the deadline; true when fd
     // is ready.
     bool WaitFor(int fd, short events, std::chrono::steady_clock::time_point deadline);

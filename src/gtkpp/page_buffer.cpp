@@ -1,0 +1,30 @@
+// The hidden page buffer: the page's lines beside an empty text view.
+#include "gtkpp/page_buffer.h"
+
+#include <gtk/gtk.h>
+
+#include <stdexcept>
+
+namespace gtkpp {
+
+PageBuffer::PageBuffer(GtkWidget* scrolledWindow, GtkTextView* view)
+    : Widget(scrolledWindow), view_(view) {}
+
+const std::string& PageBuffer::Line(int index) const {
+    if (index < 0 || index >= LineCount()) {
+        throw std::out_of_range("line index " + std::to_string(index) + " out of range");
+    }
+    return lines_[static_cast<std::size_t>(index)];
+}
+
+void PageBuffer::SetAccessible(const std::string& name, const std::string& id) {
+    Widget::SetAccessible(std::string(), id);
+    AtkObject* accessible = gtk_widget_get_accessible(GTK_WIDGET(view_));
+    if (!name.empty()) {
+        atk_object_set_name(accessible, name.c_str());
+    }
+    atk_object_set_accessible_id(accessible, id.c_str());
+    gtk_widget_set_name(GTK_WIDGET(view_), id.c_str());
+}
+
+}  // namespace gtkpp

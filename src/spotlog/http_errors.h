@@ -1,0 +1,20 @@
+// The two kinds of download failure the program tells apart: the HTTP client's own, shown in the
+// "Error" dialog, and the socket layer's, left to the generic error report.
+#pragma once
+
+#include <stdexcept>
+
+// A failure the HTTP client reports itself: a status other than 200, a reply it cannot read, a
+// server too slow, a body or header over its limit, a URL it cannot send. The message is meant for
+// the user.
+class HttpClientError : public std::runtime_error {
+  public:
+    using runtime_error::runtime_error;
+};
+
+// A failure of the socket layer beneath the client: the host name does not resolve, the connection
+// is refused or not made in time, the request cannot be sent.
+class SocketError : public std::runtime_error {
+  public:
+    using runtime_error::runtime_error;
+};

@@ -1,0 +1,39 @@
+// Long spot lines cut for the log's display, kept whole for the pick-up.
+#include "spotlog/spot_log_lines.h"
+
+#include <utility>
+
+namespace {
+
+bool IsUtf8Continuation(char c) {
+    return (static_cast<unsigned char>(c) & 0xC0) == 0x80;
+}
+
+std::string ShownCut(const std::string& line, std::size_t number) {
+    std::size_t end = SpotLogLines::kMaxShownBytes;
+    // Back to the start of the character there, so the kept part stays valid UTF-8.
+    for (int back = 0; back < 3 && end > 0 && IsUtf8Continuation(line[end]); ++back) {
+        --end;
+    }
+    return line.substr(0, end) + " \u2026 [spot line " + std::to_string(number) +
+           " cut for display: " + std::to_string(line.size()) + " bytes in all]";
+}
+
+}  // namespace
+
+std::vector<std::string> SpotLogLines::Load(std::vector<std::string> lines) {
+    cutLines_.clear();
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        if (lines[i].size() > kMaxShownBytes) {
+            std::string shown = ShownCut(lines[i], i + 1);
+            std::string whole = std::exchange(lines[i], shown);
+            cutLines_.emplace(std::move(shown), std::move(whole));
+        }
+    }
+    return lines;
+}
+
+std::string SpotLogLines::WholeLine(const std::string& shown) const {
+    const auto found = cutLines_.find(shown);
+    return found != cutLines_.end() ? found->second : shown;
+}

@@ -1,0 +1,248 @@
+// "Get log" while the server is slow: the window keeps being drawn and answering the window
+// manager, takes no input but Escape (which gives the wait up) and closing (which ends the
+// program); a server that never finishes is given up after the overall limit. A second X
+// connection plays the desktop around the window.
+#include <gdk/gdkkeysyms.h>
+#include <gtest/gtest.h>
+#include <gtk/gtk.h>
+
+#include <chrono>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "main_window_fixture.h"
+#include "support/net/fake_spot_server.h"
+#include "support/net/spot_page.h"
+#include "x_desktop.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+using Clock = std::chrono::steady_clock;
+
+// How long the slow server keeps quiet before it answers.
+constexpr auto kServerDelay = 2000ms;
+
+// Queues an event as X would deliver it, through GDK's event queue.
+void Queue(GdkEvent* event) {
+    gdk_event_put(event);
+    gdk_event_free(event);
+}
+
+GdkEvent* NewEvent(GdkEventType type, GdkWindow* window) {
+    GdkEvent* event = gdk_event_new(type);
+    event->any.window = GDK_WINDOW(g_object_ref(window));
+    return event;
+}
+
+// A pointer that comes over the control and clicks it.
+void QueueClick(GdkWindow* window) {
+    GdkEvent* enter = NewEvent(GDK_ENTER_NOTIFY, window);
+    enter->crossing.x = 5;
+    enter->crossing.y = 5;
+    enter->crossing.mode = GDK_CROSSING_NORMAL;
+    enter->crossing.detail = GDK_NOTIFY_NONLINEAR;
+    enter->crossing.time = GDK_CURRENT_TIME;
+    Queue(enter);
+    for (GdkEventType type : {GDK_BUTTON_PRESS, GDK_BUTTON_RELEASE}) {
+        GdkEvent* event = NewEvent(type, window);
+        event->button.button = 1;
+        event->button.x = 5;
+        event->button.y = 5;
+        event->button.time = GDK_CURRENT_TIME;
+        event->button.device = gdk_device_get_core_pointer();
+        Queue(event);
+    }
+}
+
+void QueueKey(GdkWindow* window, guint keyval) {
+    GdkEvent* event = NewEvent(GDK_KEY_PRESS, window);
+    event->key.keyval = keyval;
+    event->key.time = GDK_CURRENT_TIME;
+    Queue(event);
+}
+
+class GetLogWaitTest : public MainWindowTest {
+  protected:
+    void SetUp() override {
+        SetScreenDpi(96);
+        Open(server.Database());
+        server.ReplySlowly(FakeSpotServer::Ok200(MakeSpotPage(3)), kServerDelay);
+    }
+
+    void TearDown() override {
+        // A test that failed early leaves timers that point into it.
+        for (guint timer : timers_) {
+            if (g_main_context_find_source_by_id(nullptr, timer) != nullptr) {
+                g_source_remove(timer);
+            }
+        }
+        MainWindowTest::TearDown();
+    }
+
+    // Runs `action` once from the main loop after `delay`: it then runs inside whatever loop is
+    // waiting, Get log's included.
+    void After(std::chrono::milliseconds delay, std::function<void()> action) {
+        auto* held = new std::function<void()>(std::move(action));
+        timers_.push_back(g_timeout_add_full(
+            G_PRIORITY_DEFAULT, static_cast<guint>(delay.count()),
+            [](gpointer data) -> gboolean {
+                (*static_cast<std::function<void()>*>(data))();
+                return G_SOURCE_REMOVE;
+            },
+            held, [](gpointer data) { delete static_cast<std::function<void()>*>(data); }));
+    }
+
+    GdkWindow* FormWindow() const { return gtk_widget_get_window(frm->frmMain.Handle()); }
+
+    // Clicks "Get log" and returns how long the handler took.
+    Clock::duration ClickGetLog() {
+        const auto start = Clock::now();
+        frm->Button2.Click();
+        return Clock::now() - start;
+    }
+
+    FakeSpotServer server;
+    std::vector<guint> timers_;
+};
+
+TEST_F(GetLogWaitTest, WhileWaitingTheWindowIsDrawnAndAnswersPingsButTakesNoClick) {
+    XDesktop desktop;
+    ASSERT_TRUE(desktop.Connected());
+    int exposes = 0;
+    const gulong exposeHandler =
+        g_signal_connect(frm->frmMain.Handle(), "expose-event",
+                         G_CALLBACK(+[](GtkWidget*, GdkEvent*, gpointer count) -> gboolean {
+                             ++*static_cast<int*>(count);
+                             return FALSE;
+                         }),
+                         &exposes);
+    const long stamp = 4242;
+    std::optional<int> exposesWhileWaiting;
+    std::optional<bool> pingAnsweredWhileWaiting;
+    const auto start = Clock::now();
+    After(300ms, [&] {
+        desktop.Uncover(FormWindow());
+        desktop.Ping(FormWindow(), stamp);
+        QueueClick(gtk_button_get_event_window(GTK_BUTTON(frm->Button1.Handle())));
+    });
+    After(1000ms, [&] {
+        // Only what happened while the server still keeps quiet counts.
+        if (Clock::now() - start < kServerDelay - 500ms) {
+            exposesWhileWaiting = exposes;
+            pingAnsweredWhileWaiting = desktop.PingAnswered(stamp);
+        }
+    });
+
+    const auto took = ClickGetLog();
+    g_signal_handler_disconnect(frm->frmMain.Handle(), exposeHandler);
+
+    EXPECT_GE(took, kServerDelay);
+    ASSERT_TRUE(exposesWhileWaiting.has_value()) << "the wait ran no timer of the main loop";
+    EXPECT_GT(*exposesWhileWaiting, 0);
+    EXPECT_TRUE(*pingAnsweredWhileWaiting);
+    // "Calc" would have shown a result; the page itself shows none.
+    EXPECT_EQ(frm->Label13.Text(), "");
+    EXPECT_EQ(VisiblePictures(), "");
+    EXPECT_EQ(frm->SynEdit2.LineCount(), 3);
+}
+
+TEST_F(GetLogWaitTest, EscapeGivesTheWaitUpWithoutAMessageAndLeavesTheLogEmpty) {
+    frm->Button1.Click();  // a result that "Get log" must clear
+    ASSERT_EQ(VisiblePictures(), "yes");
+    gtktest::DialogCloser closer;
+    After(300ms, [&] { QueueKey(FormWindow(), GDK_KEY_a); });
+    After(400ms, [&] { QueueKey(FormWindow(), GDK_KEY_Escape); });
+
+    const auto took = ClickGetLog();
+
+    EXPECT_LT(took, 1000ms);
+    EXPECT_EQ(closer.Closed(), 0);
+    EXPECT_EQ(frm->SynEdit1.LineCount(), 0);
+    EXPECT_EQ(frm->SynEdit2.LineCount(), 0);
+    EXPECT_EQ(frm->Label13.Text(), "");
+    EXPECT_EQ(VisiblePictures(), "");
+    // The window takes input again afterwards.
+    frm->Button1.Click();
+    EXPECT_EQ(VisiblePictures(), "yes");
+}
+
+TEST_F(GetLogWaitTest, ClosingTheWindowWhileWaitingEndsTheEventLoopAtOnce) {
+    gtktest::DialogCloser closer;
+    bool closed = false;
+    After(0ms, [this] { frm->Button2.Click(); });
+    After(300ms, [&] {
+        closed = true;
+        GdkEvent* event = NewEvent(GDK_DELETE, FormWindow());
+        event->any.send_event = TRUE;
+        Queue(event);
+    });
+    // A guard, so that a window that does not end the loop fails instead of hanging.
+    bool timedOut = false;
+    const guint guard = g_timeout_add_seconds(
+        10,
+        [](gpointer flag) -> gboolean {
+            *static_cast<bool*>(flag) = true;
+            gtk_main_quit();
+            return G_SOURCE_REMOVE;
+        },
+        &timedOut);
+
+    const auto start = Clock::now();
+    gtk_main();
+    const auto took = Clock::now() - start;
+    if (!timedOut) {
+        g_source_remove(guard);
+    }
+
+    ASSERT_FALSE(timedOut);
+    ASSERT_TRUE(closed);
+    // The close comes 300 ms after the click; the server would answer after 2 s.
+    EXPECT_LT(took, 1300ms);
+    EXPECT_EQ(closer.Closed(), 0);
+}
+
+TEST_F(GetLogWaitTest, AServerThatNeverFinishesIsGivenUpAfterTheOverallLimit) {
+    HttpClientLimits limits;
+    limits.stallTimeout = 1000ms;
+    limits.overallTimeout = 1200ms;
+    frm.reset();
+    Open(server.Database(), limits);
+    server.ReplySlowly(FakeSpotServer::Ok200(MakeSpotPage(3)), 0ms, 300ms);
+    gtktest::SeenDialog seen;
+    gtktest::AnswerNextDialog("OK", &seen);
+
+    const auto took = ClickGetLog();
+
+    EXPECT_EQ(seen.title, "Error");
+    EXPECT_EQ(seen.text, "The server did not finish sending the page within 1200 milliseconds");
+    EXPECT_GE(took, 1200ms);
+    EXPECT_LT(took, 2500ms);
+    EXPECT_EQ(frm->SynEdit2.LineCount(), 0);
+}
+
+TEST_F(GetLogWaitTest, ASpotLineTooLongToLayOutIsShownCutAndPickedUpWhole) {
+    auto rows = MakeSpotRows(2);
+    rows[0].date = std::string(70000, '7');
+    server.Reply(FakeSpotServer::Ok200(MakeSpotPage(rows)));
+
+    frm->Button2.Click();
+
+    ASSERT_EQ(frm->SynEdit2.LineCount(), 2);
+    const std::string shown = frm->SynEdit2.Line(0);
+    EXPECT_EQ(shown.substr(0, 65536), std::string(65536, '7'));
+    EXPECT_EQ(shown.substr(65536), " \u2026 [spot line 1 cut for display: " +
+                                       std::to_string(ExpectedSpotLine(rows[0]).size()) +
+                                       " bytes in all]");
+    EXPECT_EQ(frm->SynEdit2.Line(1), ExpectedSpotLine(rows[1]));
+
+    frm->SynEdit2DblClick();  // the caret is on the first line
+
+    EXPECT_EQ(frm->leSpottedCS.Text(), rows[0].call);
+    EXPECT_EQ(frm->leQRA.Text(), rows[0].grid);
+    EXPECT_EQ(frm->leFreq.Text(), rows[0].frequency);
+}
+
+}  // namespace
