@@ -20,7 +20,7 @@ fi
 # The comment syntax for a file, or nothing when it takes no licence line.
 comment_style() {
     case "$1" in
-        LICENSE | */LICENSE | fuzz/corpus/* | */copyright | copyright | *changelog* | *.lintian-overrides)
+        LICENSE | */LICENSE | fuzz/corpus/* | */copyright | copyright | *changelog.Debian* | *.lintian-overrides)
             return 0 ;;
         *.c | *.cpp | *.cc | *.h | *.hpp) echo slashes ;;
         *.sh | *.py | *.cmake | CMakeLists.txt | */CMakeLists.txt | Makefile | */Makefile | \
