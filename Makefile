@@ -1,5 +1,7 @@
-# The two everyday commands: `make run` and `make test`. Both install what is
-# missing, configure and build first, so they work on a fresh Debian 12 machine.
+# SPDX-License-Identifier: GPL-3.0-or-later
+# The everyday commands: `make run`, `make test` and `make deb`. Each installs what
+# it is missing, configures and builds first, so they work on a fresh Debian 12
+# machine; only `make test` (and `make bench`) install and build the test suite.
 
 SANITIZE ?= 0
 ifeq ($(SANITIZE),1)
@@ -16,15 +18,23 @@ endif
 # test process connecting at that moment cannot open the display.
 XVFB = xvfb-run -a -s "-screen 0 1280x1024x24 -dpi 96 -nolisten tcp -noreset"
 
-.PHONY: all deps configure build run test bench fuzz deb clean
+.PHONY: all deps test-deps configure build run test bench fuzz deb clean
 
 all: build
 
 deps:
 	@sh scripts/install-deps.sh
 
+test-deps:
+	@sh scripts/install-deps.sh --test
+
+# A new tree gets the test suite only when `make test` creates it; an existing
+# tree keeps its choice, and `make test` switches it on where it is off.
+LINKWISE_TESTS = OFF
+test: LINKWISE_TESTS = ON
 $(BUILD_DIR)/build.ninja: CMakeLists.txt | deps
-	cmake -S . -B $(BUILD_DIR) -G Ninja $(CMAKE_FLAGS)
+	cmake -S . -B $(BUILD_DIR) -G Ninja $(CMAKE_FLAGS) \
+		$(if $(wildcard $(BUILD_DIR)/CMakeCache.txt),,-DLINKWISE_TESTS=$(LINKWISE_TESTS))
 
 configure: deps $(BUILD_DIR)/build.ninja
 
@@ -36,10 +46,15 @@ run: configure
 	cmake --build $(BUILD_DIR) --target linkwise
 	./$(BUILD_DIR)/linkwise
 
-test: build
+test: test-deps configure
+	@grep -q '^LINKWISE_TESTS:BOOL=ON$$' $(BUILD_DIR)/CMakeCache.txt || \
+		cmake -S . -B $(BUILD_DIR) -DLINKWISE_TESTS=ON
+	cmake --build $(BUILD_DIR)
 	$(TEST_ENV) $(XVFB) ctest --test-dir $(BUILD_DIR) --output-on-failure -j2
 
-bench: configure
+# Configured again so that a tree made before Google Benchmark was installed finds it.
+bench: test-deps configure
+	cmake -S . -B $(BUILD_DIR)
 	cmake --build $(BUILD_DIR) --target benchmarks
 
 # libFuzzer targets, built with clang in a tree of their own; each runs for
@@ -47,8 +62,10 @@ bench: configure
 fuzz: deps
 	sh scripts/fuzz.sh
 
-# A Debian package of the installed program.
-deb: build
+# A Debian package of the installed program: only the program and the files
+# installed with it are built.
+deb: configure
+	cmake --build $(BUILD_DIR) --target linkwise linkwise_install_files
 	cd $(BUILD_DIR) && cpack -G DEB
 
 clean:

@@ -1,20 +1,33 @@
 #!/bin/sh
-# Installs the Debian packages that building, running and testing Linkwise need,
-# or, given package names, just those (the fuzz runner asks for clang that way).
-# Idempotent: packages already present are left alone, and apt is not touched at all
-# when nothing is missing. Works as root or through sudo.
+# SPDX-License-Identifier: GPL-3.0-or-later
+# Installs the Debian packages Linkwise needs. With no argument: what building, running and
+# packaging need (`make build`, `make run`, `make deb`). With --test: that and what the test
+# suite and the benchmarks need (`make test`, `make bench`). Given package names: just those
+# (the fuzz runner asks for clang that way).
+# Idempotent: packages already present are left alone, and apt is not touched at all when
+# nothing is missing. Works as root or through sudo.
 set -eu
 
-PACKAGES="g++ cmake ninja-build make pkg-config
+# Compiler and build tools, the libraries' headers, gdk-pixbuf-pixdata for the pictures,
+# rsvg-convert for the theme icons, file and dpkg-shlibdeps for CPack's Debian package, and the
+# font the spot log asks for.
+BUILD_PACKAGES="g++ cmake ninja-build make pkg-config
 libgtk2.0-dev libglib2.0-dev-bin libgdk-pixbuf2.0-bin libcurl4-openssl-dev libx11-dev
-libgtest-dev libgmock-dev libbenchmark-dev locales
-xvfb xauth fonts-liberation
-dbus at-spi2-core libatk-adaptor libgail-common python3-pyatspi
-appstream desktop-file-utils dpkg-dev"
+librsvg2-bin dpkg-dev file fonts-liberation"
 
-if [ $# -gt 0 ]; then
-    PACKAGES="$*"
-fi
+# GoogleTest and Google Benchmark, the locale sources for the comma-locale test, a virtual X
+# display, the accessibility bus for the tests that drive the running program, the freedesktop
+# validators, and lintian, hardening-check (devscripts) and groff for the package checks.
+TEST_PACKAGES="libgtest-dev libgmock-dev libbenchmark-dev locales
+xvfb xauth
+dbus at-spi2-core libatk-adaptor libgail-common python3-pyatspi
+appstream desktop-file-utils lintian devscripts groff-base"
+
+case "${1:-}" in
+    "") PACKAGES=$BUILD_PACKAGES ;;
+    --test) PACKAGES="$BUILD_PACKAGES $TEST_PACKAGES" ;;
+    *) PACKAGES="$*" ;;
+esac
 
 missing=""
 for pkg in $PACKAGES; do
@@ -39,4 +52,4 @@ fi
 echo "install-deps: installing$missing"
 $SUDO apt-get -o DPkg::Lock::Timeout=900 update -qq
 # shellcheck disable=SC2086
-DEBIAN_FRONTEND=noninteractive $SUDO apt-get -o DPkg::Lock::Timeout=900 install -y -qq --no-install-recommends $missing
+$SUDO env DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=900 install -y -qq --no-install-recommends $missing

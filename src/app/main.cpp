@@ -1,14 +1,31 @@
-// Program entry: start GTK, create the main window, run the event loop until
-// the window is closed.
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Program entry: answer --help and --version, otherwise start GTK, create the
+// main window and run the event loop until the window is closed.
 #include <gtk/gtk.h>
 
 #include "gtkpp/error_report.h"
 #include "gtkpp/guarded_call.h"
 #include "ui/u_frmMain.h"
 
+#include <cstdio>
+#include <cstring>
 #include <memory>
 
 int main(int argc, char** argv) {
+    // Answered before GTK starts, so they work without a display. Every other
+    // argument is left to GTK and otherwise ignored.
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--help") == 0) {
+            std::puts(
+                "Usage: linkwise [--help | --version]\n"
+                "Opens the Linkwise window: your own SNR and margin over the path of a WSPR spot.");
+            return 0;
+        }
+        if (std::strcmp(argv[i], "--version") == 0) {
+            std::puts("linkwise " LINKWISE_VERSION);
+            return 0;
+        }
+    }
     gtk_init(&argc, &argv);
     std::unique_ptr<TfrmMain> frmMain;
     gtkpp::GuardedCall([&] { frmMain = std::make_unique<TfrmMain>(); });

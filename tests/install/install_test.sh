@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs the build into scratch directories and checks that exactly the desktop program's files
 # land under the prefix's GNU directories, that they agree with each other, and that the
 # freedesktop validators (when present) accept the desktop entry and the metainfo.
@@ -9,6 +10,7 @@ cmake=$1
 build=$2
 id=org.linkwise.Linkwise
 failures=0
+icon_sizes="16 24 32 48 64 128 256"
 
 fail() {
     echo "FAIL: $*" >&2
@@ -38,12 +40,17 @@ for prefix in /usr /opt/linkwise; do
     fi
     root=$dest$prefix
 
-    expected=$(printf '%s\n' \
+    expected=$( (printf '%s\n' \
         "bin/linkwise" \
         "share/applications/$id.desktop" \
-        "share/icons/hicolor/48x48/apps/$id.png" \
+        "share/doc/linkwise/changelog.Debian.gz" \
+        "share/doc/linkwise/copyright" \
         "share/icons/hicolor/scalable/apps/$id.svg" \
-        "share/metainfo/$id.metainfo.xml" | sort)
+        "share/lintian/overrides/linkwise" \
+        "share/man/man1/linkwise.1.gz" \
+        "share/metainfo/$id.metainfo.xml"
+        for size in $icon_sizes; do echo "share/icons/hicolor/${size}x$size/apps/$id.png"; done) |
+        sort)
     actual=$(cd "$dest" && find . -type f | sed "s|^\./${prefix#/}/||" | sort)
     if [ "$actual" != "$expected" ]; then
         fail "prefix $prefix: installed files differ from the expected set:"
@@ -52,11 +59,13 @@ for prefix in /usr /opt/linkwise; do
 
     [ -x "$root/bin/linkwise" ] || fail "prefix $prefix: bin/linkwise is not executable"
 
-    png=$root/share/icons/hicolor/48x48/apps/$id.png
-    if [ -f "$png" ]; then
-        size=$(png_size "$png")
-        [ "$size" = "48x48" ] || fail "48x48 icon is $size"
-    fi
+    for size in $icon_sizes; do
+        png=$root/share/icons/hicolor/${size}x$size/apps/$id.png
+        if [ -f "$png" ]; then
+            actual_size=$(png_size "$png")
+            [ "$actual_size" = "${size}x$size" ] || fail "${size}x$size icon is $actual_size"
+        fi
+    done
     svg=$root/share/icons/hicolor/scalable/apps/$id.svg
     if [ -f "$svg" ]; then
         grep -q '<svg' "$svg" || fail "scalable icon is not an SVG"
