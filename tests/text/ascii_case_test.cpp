@@ -33,6 +33,25 @@ TEST(EqualsIgnoringAsciiCaseTest, LettersInEitherCaseOtherBytesExactly) {
     }
 }
 
+TEST(StartsWithIgnoringAsciiCaseTest, PrefixInEitherCaseOtherBytesExactly) {
+    const struct {
+        std::string text;
+        std::string prefix;
+        bool startsWith;
+    } cases[] = {
+        {"HTTP://host/", "http://", true},
+        {"Http://", "http://", true},
+        {"http:/", "http://", false},
+        {"https://host/", "http://", false},
+        {"anything", "", true},
+        {"\xC9t\xE9", "\xE9", false},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(StartsWithIgnoringAsciiCase(c.text, c.prefix), c.startsWith)
+            << c.text << " / " << c.prefix;
+    }
+}
+
 // 31 bytes: the last word overlaps the one before it.
 constexpr CaselessPattern kBoundary("&nbsp;</td><td align=left>&nbsp");
 constexpr CaselessPattern kEight("Ab;dEf<h");
