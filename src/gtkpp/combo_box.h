@@ -15,9 +15,12 @@
 
 namespace gtkpp {
 
+class Builder;
+
 class ComboBox : public Widget {
   public:
     explicit ComboBox(GtkWidget* comboWithEntry);
+    ComboBox(const Builder& layout, const std::string& id);
     ~ComboBox() override;
 
     // The selected item, or -1 once the user has typed into the field.

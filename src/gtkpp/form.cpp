@@ -5,6 +5,8 @@
 
 #include <cmath>
 
+#include "gtkpp/builder.h"
+
 namespace gtkpp {
 namespace {
 
@@ -37,6 +39,9 @@ Form::Form(GtkWidget* window, GtkWidget* fixed) : window_(window), fixed_(fixed)
     g_signal_connect(window_, "realize", G_CALLBACK(RestrictDecorations), nullptr);
     g_signal_connect(window_, "delete-event", G_CALLBACK(OnDeleteEvent), nullptr);
 }
+
+Form::Form(const Builder& layout, const std::string& id)
+    : Form(layout.Widget(id), layout.Widget("ClientArea")) {}
 
 Form::~Form() {
     gtk_widget_destroy(window_);

@@ -14,10 +14,14 @@ typedef struct _GdkPixbuf GdkPixbuf;
 
 namespace gtkpp {
 
+class Builder;
+
 class Form {
   public:
     // `window` is a GtkWindow holding one GtkFixed of the client area's size.
     Form(GtkWidget* window, GtkWidget* fixed);
+    // The layout's window `id`, whose client area is its GtkFixed "ClientArea".
+    Form(const Builder& layout, const std::string& id);
     ~Form();
     Form(const Form&) = delete;
     Form& operator=(const Form&) = delete;

@@ -7,6 +7,7 @@
 #include <stdexcept>
 #include <utility>
 
+#include "gtkpp/builder.h"
 #include "gtkpp/guarded_call.h"
 #include "gtkpp/text_editor_font.h"
 #include "gtkpp/text_editor_gutter.h"
@@ -226,6 +227,9 @@ struct TextEditor::Signals {
 
     static void StyleSet(GtkWidget* widget, GtkStyle*, gpointer self) { Restyled(widget, self); }
 };
+
+TextEditor::TextEditor(const Builder& layout, const std::string& id)
+    : TextEditor(layout.Widget(id), GTK_TEXT_VIEW(layout.Widget(id + "View"))) {}
 
 TextEditor::TextEditor(GtkWidget* scrolledWindow, GtkTextView* view)
     : Widget(scrolledWindow),

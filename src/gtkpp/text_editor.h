@@ -31,6 +31,7 @@ typedef struct _GtkTextIter GtkTextIter;
 
 namespace gtkpp {
 
+class Builder;
 class ChangedLines;
 class Bookmarks;
 
@@ -39,6 +40,8 @@ class TextEditor : public Widget {
     // Widget's handle is the scrolled window. Holds a reference on the view and its buffer so its
     // signal handlers can be disconnected safely in whichever order the window and this go.
     TextEditor(GtkWidget* scrolledWindow, GtkTextView* view);
+    // The layout's scrolled window `id` and its view `id`View.
+    TextEditor(const Builder& layout, const std::string& id);
     ~TextEditor() override;
 
     GtkTextView* View() const { return view_; }
