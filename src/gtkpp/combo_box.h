@@ -27,6 +27,7 @@ class ComboBox : public Widget {
     int ItemIndex() const;
     void SetItemIndex(int index);
     std::string Text() const;
+    // The texts of the list, in order: what the window's tests hold its lists to.
     std::vector<std::string> Items() const;
 
     // Replaces the field's text as typing would (no item selected afterwards).

@@ -47,10 +47,6 @@ Form::~Form() {
     gtk_widget_destroy(window_);
 }
 
-void Form::SetCaption(const std::string& caption) {
-    gtk_window_set_title(GTK_WINDOW(window_), caption.c_str());
-}
-
 std::string Form::Caption() const {
     const char* title = gtk_window_get_title(GTK_WINDOW(window_));
     return title ? title : "";

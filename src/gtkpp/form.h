@@ -1,5 +1,5 @@
 // Form: a top-level window of fixed size whose controls sit at fixed places.
-// It sets the caption and icon, keeps the window from being resized or
+// It reads the caption, sets the icon, keeps the window from being resized or
 // maximised and scales the whole layout for the screen's resolution.
 // It owns the window widget (and so the widget tree); the
 // program's own state lives elsewhere.
@@ -28,7 +28,6 @@ class Form {
 
     GtkWidget* Handle() const { return window_; }
 
-    void SetCaption(const std::string& caption);
     std::string Caption() const;
     void SetIcon(GdkPixbuf* icon);
 

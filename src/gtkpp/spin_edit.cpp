@@ -179,14 +179,4 @@ void SpinEdit::ClearClampMark() {
     gtk_widget_set_tooltip_text(Handle(), nullptr);
 }
 
-std::string SpinEdit::ClampNote() const {
-    if (!clampedValue_) {
-        return {};
-    }
-    gchar* tooltip = gtk_widget_get_tooltip_text(Handle());
-    std::string note = tooltip ? tooltip : "";
-    g_free(tooltip);
-    return note;
-}
-
 }  // namespace gtkpp

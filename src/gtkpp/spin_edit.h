@@ -38,8 +38,6 @@ class SpinEdit : public Widget {
     // the value changes again.
     void MarkClamped(const std::string& note);
     void ClearClampMark();
-    // The note of the mark now showing; empty without one.
-    std::string ClampNote() const;
 
     // Runs on every change of the text: typing, stepping, undo, SetValue.
     std::function<void()> OnChange;

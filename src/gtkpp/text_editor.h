@@ -21,6 +21,7 @@
 #include <string_view>
 #include <vector>
 
+#include "gtkpp/g_object_ptr.h"
 #include "gtkpp/text_editor_gutter.h"
 #include "gtkpp/text_editor_undo.h"
 #include "gtkpp/widget.h"
@@ -44,7 +45,7 @@ class TextEditor : public Widget {
     TextEditor(const Builder& layout, const std::string& id);
     ~TextEditor() override;
 
-    GtkTextView* View() const { return view_; }
+    GtkTextView* View() const { return view_.get(); }
 
     // Empties the text, with the change bars and bookmarks; not undoable.
     void Clear();
@@ -107,8 +108,8 @@ class TextEditor : public Widget {
     void AfterUserOrOtherEdit(const GtkTextIter& at, int firstLine, int lastLine);
     void PlaceCaretAtLineUnder(int gutterY);
 
-    GtkTextView* view_;
-    GtkTextBuffer* buffer_;
+    GObjectPtr<GtkTextView> view_;
+    GObjectPtr<GtkTextBuffer> buffer_;
     std::unique_ptr<ChangedLines> changed_;
     std::unique_ptr<Bookmarks> bookmarks_;
     std::unique_ptr<EditorGutter> gutter_;
