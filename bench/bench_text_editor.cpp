@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "gtkpp/text_editor.h"
+#include "gtkpp/text_editor/text_editor.h"
 #include "support/gtk/gtk_events.h"
 
 namespace {

@@ -16,7 +16,7 @@
 #include "gtkpp/form.h"
 #include "gtkpp/page_buffer.h"
 #include "gtkpp/spin_edit.h"
-#include "gtkpp/text_editor.h"
+#include "gtkpp/text_editor/text_editor.h"
 #include "spotlog/http_client.h"
 #include "spotlog/query_url.h"
 #include "spotlog/spot_log_lines.h"

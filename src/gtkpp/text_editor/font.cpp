@@ -4,7 +4,7 @@
 // no public way to give them font options; its layout (a semi-private but installed and exported
 // API) is the one place where they can be replaced.
 #define GTK_TEXT_USE_INTERNAL_UNSUPPORTED_API
-#include "gtkpp/text_editor_font.h"
+#include "gtkpp/text_editor/font.h"
 
 #include <gtk/gtk.h>
 #include <gtk/gtktextlayout.h>

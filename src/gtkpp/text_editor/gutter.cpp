@@ -1,13 +1,13 @@
 // Layout and drawing of the text editor's left gutter.
-#include "gtkpp/text_editor_gutter.h"
+#include "gtkpp/text_editor/gutter.h"
 
 #include <gtk/gtk.h>
 
 #include <algorithm>
 #include <string>
 
-#include "gtkpp/text_editor_font.h"
-#include "gtkpp/text_editor_line_marks.h"
+#include "gtkpp/text_editor/font.h"
+#include "gtkpp/text_editor/line_marks.h"
 #include "gtkpp/widget.h"
 
 namespace gtkpp {

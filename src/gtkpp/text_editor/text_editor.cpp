@@ -1,6 +1,6 @@
 // The text editor control: line list, user edits, undo, bookmarks and double click on a
 // GtkTextView.
-#include "gtkpp/text_editor.h"
+#include "gtkpp/text_editor/text_editor.h"
 
 #include <gtk/gtk.h>
 
@@ -9,11 +9,11 @@
 
 #include "gtkpp/builder.h"
 #include "gtkpp/guarded_call.h"
-#include "gtkpp/text_editor_font.h"
-#include "gtkpp/text_editor_gutter.h"
-#include "gtkpp/text_editor_keys.h"
-#include "gtkpp/text_editor_line_marks.h"
-#include "gtkpp/text_editor_text.h"
+#include "gtkpp/text_editor/font.h"
+#include "gtkpp/text_editor/gutter.h"
+#include "gtkpp/text_editor/keys.h"
+#include "gtkpp/text_editor/line_marks.h"
+#include "gtkpp/text_editor/text.h"
 
 namespace gtkpp {
 namespace {

@@ -1,6 +1,6 @@
 // Tests of the text editor control on a real GtkTextView: line list, user edits, undo, change
 // bars, bookmarks, double click, gutter and crisp text.
-#include "gtkpp/text_editor.h"
+#include "gtkpp/text_editor/text_editor.h"
 
 #include <gdk/gdkkeysyms.h>
 #include <gmock/gmock.h>

@@ -1,5 +1,5 @@
-// TextEditor: the programmer's-editor text control of our windows (the spot log and the hidden page
-// buffer), a GtkTextView in a GtkScrolledWindow that the window's layout created.
+// TextEditor: the programmer's-editor text control of our windows (the spot log), a GtkTextView
+// in a GtkScrolledWindow that the window's layout created.
 //
 // It adds to the view a line list in the manner of a programmer's editor (the text is its lines
 // joined by "\n", an empty text has no lines), crisp fixed-pitch text, a left gutter (bookmarks,
@@ -22,8 +22,8 @@
 #include <vector>
 
 #include "gtkpp/g_object_ptr.h"
-#include "gtkpp/text_editor_gutter.h"
-#include "gtkpp/text_editor_undo.h"
+#include "gtkpp/text_editor/gutter.h"
+#include "gtkpp/text_editor/undo.h"
 #include "gtkpp/widget.h"
 
 typedef struct _GtkTextView GtkTextView;
@@ -77,7 +77,7 @@ class TextEditor : public Widget {
     // Name and id on the text view, which holds the text; the id also on the scrolled window.
     void SetAccessible(const std::string& name, const std::string& id) override;
 
-    // The user's commands, also bound to keys (see text_editor_keys.h).
+    // The user's commands, also bound to keys (see keys.h).
     void Undo();
     void Redo();
     bool CanUndo() const { return undo_.CanUndo(); }
