@@ -158,7 +158,7 @@ int main(int argc, char** argv) {
     frm.Button2.Click();
     const auto handlerDone = Clock::now();
     GdkEvent* key = gdk_event_new(GDK_KEY_PRESS);
-    key->key.window = GDK_WINDOW(g_object_ref(gtk_widget_get_window(frm.frmMain.Handle())));
+    key->key.window = GDK_WINDOW(g_object_ref(gtk_widget_get_window(frm.Window.Handle())));
     key->key.keyval = GDK_KEY_Right;
     key->key.time = GDK_CURRENT_TIME;
     gtk_widget_grab_focus(GTK_WIDGET(frm.SynEdit2.View()));

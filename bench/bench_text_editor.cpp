@@ -8,8 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "gtkpp/text_editor.h"
+#include "gtkpp/text_editor/text_editor.h"
 #include "support/gtk/gtk_events.h"
+#include "support/gtk/text_view_window.h"
 
 namespace {
 
@@ -40,16 +41,10 @@ std::vector<std::string> SpotLines(int count) {
 class SpotLogWindow {
   public:
     SpotLogWindow() {
-        window_ = gtk_window_new(GTK_WINDOW_TOPLEVEL);
-        GtkWidget* fixed = gtk_fixed_new();
-        gtk_container_add(GTK_CONTAINER(window_), fixed);
-        GtkWidget* scrolled = gtk_scrolled_window_new(nullptr, nullptr);
-        gtk_scrolled_window_set_policy(GTK_SCROLLED_WINDOW(scrolled), GTK_POLICY_AUTOMATIC,
-                                       GTK_POLICY_AUTOMATIC);
-        view_ = GTK_TEXT_VIEW(gtk_text_view_new());
-        gtk_container_add(GTK_CONTAINER(scrolled), GTK_WIDGET(view_));
-        gtk_fixed_put(GTK_FIXED(fixed), scrolled, 0, 0);
-        editor_ = std::make_unique<gtkpp::TextEditor>(scrolled, view_);
+        const gtktest::TextViewWidgets widgets = gtktest::NewWindowWithTextView(0, 0);
+        window_ = widgets.window;
+        view_ = widgets.view;
+        editor_ = std::make_unique<gtkpp::TextEditor>(widgets.scrolled, view_);
         editor_->SetBounds({0, 0, 814, 378});
         editor_->SetFont("Courier New", 16);
         gtk_widget_show_all(window_);

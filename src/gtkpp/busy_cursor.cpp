@@ -41,21 +41,21 @@ BusyCursor::BusyCursor() : watch_(gdk_cursor_new(GDK_WATCH)) {
 BusyCursor::~BusyCursor() {
     active = nullptr;
     for (auto saved = saved_.rbegin(); saved != saved_.rend(); ++saved) {
-        if (!gdk_window_is_destroyed(saved->window)) {
-            gdk_window_set_cursor(saved->window, saved->cursor);
+        if (!gdk_window_is_destroyed(saved->window.get())) {
+            gdk_window_set_cursor(saved->window.get(), saved->cursor);
         }
         if (saved->cursor) {
             gdk_cursor_unref(saved->cursor);
         }
-        g_object_unref(saved->window);
     }
+    saved_.clear();
     gdk_cursor_unref(watch_);
     Sync();
 }
 
 void BusyCursor::Cover(GdkWindow* window) {
     GdkCursor* own = gdk_window_get_cursor(window);
-    saved_.push_back({GDK_WINDOW(g_object_ref(window)), own ? gdk_cursor_ref(own) : nullptr});
+    saved_.push_back({GObjectPtr<GdkWindow>::Ref(window), own ? gdk_cursor_ref(own) : nullptr});
     gdk_window_set_cursor(window, watch_);
     for (GList* child = gdk_window_peek_children(window); child; child = child->next) {
         Cover(GDK_WINDOW(child->data));

@@ -6,6 +6,8 @@
 
 #include <vector>
 
+#include "gtkpp/g_object_ptr.h"
+
 typedef struct _GtkWidget GtkWidget;
 typedef struct _GdkDrawable GdkWindow;
 typedef struct _GdkCursor GdkCursor;
@@ -30,8 +32,8 @@ class BusyCursor {
 
   private:
     struct Saved {
-        GdkWindow* window;
-        GdkCursor* cursor;  // null: the window had its parent's cursor
+        GObjectPtr<GdkWindow> window;
+        GdkCursor* cursor;  // null: the window had its parent's cursor (a cursor is no GObject)
     };
     GdkCursor* watch_;
     std::vector<Saved> saved_;

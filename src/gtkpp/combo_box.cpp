@@ -3,6 +3,7 @@
 
 #include <gtk/gtk.h>
 
+#include "gtkpp/builder.h"
 #include "gtkpp/guarded_call.h"
 
 namespace gtkpp {
@@ -43,6 +44,8 @@ ComboBox::ComboBox(GtkWidget* comboWithEntry)
     g_signal_connect_after(comboWithEntry, "style-set", G_CALLBACK(OnStyleSet), this);
     KeepArrowOutOfFocus();
 }
+
+ComboBox::ComboBox(const Builder& layout, const std::string& id) : ComboBox(layout.Widget(id)) {}
 
 void ComboBox::KeepArrowOutOfFocus() {
     gtk_container_forall(GTK_CONTAINER(Handle()), TakeNoFocusUnlessEntry, Entry());

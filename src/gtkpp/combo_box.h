@@ -15,15 +15,19 @@
 
 namespace gtkpp {
 
+class Builder;
+
 class ComboBox : public Widget {
   public:
     explicit ComboBox(GtkWidget* comboWithEntry);
+    ComboBox(const Builder& layout, const std::string& id);
     ~ComboBox() override;
 
     // The selected item, or -1 once the user has typed into the field.
     int ItemIndex() const;
     void SetItemIndex(int index);
     std::string Text() const;
+    // The texts of the list, in order: what the window's tests hold its lists to.
     std::vector<std::string> Items() const;
 
     // Replaces the field's text as typing would (no item selected afterwards).

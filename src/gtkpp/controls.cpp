@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "gtkpp/builder.h"
 #include "gtkpp/guarded_call.h"
 
 namespace gtkpp {
@@ -26,6 +27,8 @@ void OnButtonClicked(GtkButton*, gpointer self) {
 
 Label::Label(GtkWidget* label) : Widget(label) {}
 
+Label::Label(const Builder& layout, const std::string& id) : Label(layout.Widget(id)) {}
+
 void Label::SetText(std::string_view text) {
     gtk_label_set_text(GTK_LABEL(Handle()), std::string(text).c_str());
 }
@@ -37,6 +40,9 @@ std::string Label::Text() const {
 PushButton::PushButton(GtkWidget* button) : Widget(button) {
     g_signal_connect(button, "clicked", G_CALLBACK(OnButtonClicked), this);
 }
+
+PushButton::PushButton(const Builder& layout, const std::string& id)
+    : PushButton(layout.Widget(id)) {}
 
 std::string PushButton::Caption() const {
     const char* label = gtk_button_get_label(GTK_BUTTON(Handle()));
@@ -51,6 +57,8 @@ Picture::Picture(GtkWidget* image) : Widget(image) {
     gtk_misc_set_alignment(GTK_MISC(image), 0.0f, 0.0f);
 }
 
+Picture::Picture(const Builder& layout, const std::string& id) : Picture(layout.Widget(id)) {}
+
 void Picture::SetPixbuf(GdkPixbuf* pixbuf) {
     gtk_image_set_from_pixbuf(GTK_IMAGE(Handle()), pixbuf);
 }
@@ -60,6 +68,9 @@ LabeledEdit::LabeledEdit(GtkWidget* entry, GtkWidget* label)
     gtk_misc_set_alignment(GTK_MISC(label), 0.0f, 0.5f);
     gtk_label_set_mnemonic_widget(GTK_LABEL(label), entry);
 }
+
+LabeledEdit::LabeledEdit(const Builder& layout, const std::string& id)
+    : LabeledEdit(layout.Widget(id), layout.Widget(id + "Label")) {}
 
 void LabeledEdit::SetText(std::string_view text) {
     gtk_entry_set_text(GTK_ENTRY(Handle()), std::string(text).c_str());

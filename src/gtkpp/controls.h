@@ -15,9 +15,12 @@ typedef struct _GdkPixbuf GdkPixbuf;
 
 namespace gtkpp {
 
+class Builder;
+
 class Label : public Widget {
   public:
     explicit Label(GtkWidget* label);
+    Label(const Builder& layout, const std::string& id);
     void SetText(std::string_view text);
     std::string Text() const;
 };
@@ -25,6 +28,7 @@ class Label : public Widget {
 class PushButton : public Widget {
   public:
     explicit PushButton(GtkWidget* button);
+    PushButton(const Builder& layout, const std::string& id);
     std::string Caption() const;
     void Click();  // as if the user clicked it
     std::function<void()> OnClick;
@@ -34,6 +38,7 @@ class PushButton : public Widget {
 class Picture : public Widget {
   public:
     explicit Picture(GtkWidget* image);
+    Picture(const Builder& layout, const std::string& id);
     void SetPixbuf(GdkPixbuf* pixbuf);
 };
 
@@ -43,6 +48,8 @@ class Picture : public Widget {
 class LabeledEdit : public Widget {
   public:
     LabeledEdit(GtkWidget* entry, GtkWidget* label);
+    // The layout's entry `id` and its label `id`Label.
+    LabeledEdit(const Builder& layout, const std::string& id);
     void SetText(std::string_view text);
     std::string Text() const;
     std::string Caption() const;

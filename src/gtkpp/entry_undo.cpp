@@ -8,7 +8,7 @@
 #include <string>
 
 #include "gtkpp/guarded_call.h"
-#include "gtkpp/text_editor_keys.h"
+#include "gtkpp/text_editor/keys.h"
 
 namespace gtkpp {
 namespace {

@@ -8,7 +8,7 @@
 // beyond the history.
 #pragma once
 
-#include "gtkpp/text_editor_undo.h"
+#include "gtkpp/text_editor/undo.h"
 
 typedef struct _GtkWidget GtkWidget;
 

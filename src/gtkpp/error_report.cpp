@@ -9,6 +9,7 @@
 #include <string>
 
 #include "gtkpp/busy_cursor.h"
+#include "gtkpp/g_object_ptr.h"
 
 namespace gtkpp {
 namespace {
@@ -40,16 +41,15 @@ void FitMessageToScreen(GtkMessageDialog* dialog) {
         std::min(kMessageWidth, static_cast<int>(gdk_screen_get_width(screen) * kScreenShare));
     const int maxHeight = static_cast<int>(gdk_screen_get_height(screen) * kScreenShare);
 
-    PangoLayout* layout =
-        gtk_widget_create_pango_layout(label, gtk_label_get_text(GTK_LABEL(label)));
+    const GObjectPtr<PangoLayout> layout(
+        gtk_widget_create_pango_layout(label, gtk_label_get_text(GTK_LABEL(label))));
     int naturalWidth = 0;
-    pango_layout_get_pixel_size(layout, &naturalWidth, nullptr);
+    pango_layout_get_pixel_size(layout.get(), &naturalWidth, nullptr);
     const int width = std::min(naturalWidth, maxWidth);
-    pango_layout_set_width(layout, width * PANGO_SCALE);
-    pango_layout_set_wrap(layout, PANGO_WRAP_WORD_CHAR);
+    pango_layout_set_width(layout.get(), width * PANGO_SCALE);
+    pango_layout_set_wrap(layout.get(), PANGO_WRAP_WORD_CHAR);
     int height = 0;
-    pango_layout_get_pixel_size(layout, nullptr, &height);
-    g_object_unref(layout);
+    pango_layout_get_pixel_size(layout.get(), nullptr, &height);
     gtk_widget_set_size_request(label, width, -1);
     if (height <= maxHeight) {
         return;
@@ -59,10 +59,12 @@ void FitMessageToScreen(GtkMessageDialog* dialog) {
     GtkWidget* scrolled = gtk_scrolled_window_new(nullptr, nullptr);
     gtk_scrolled_window_set_policy(GTK_SCROLLED_WINDOW(scrolled), GTK_POLICY_NEVER,
                                    GTK_POLICY_AUTOMATIC);
-    g_object_ref(label);
-    gtk_container_remove(GTK_CONTAINER(area), label);
-    gtk_scrolled_window_add_with_viewport(GTK_SCROLLED_WINDOW(scrolled), label);
-    g_object_unref(label);
+    {
+        // The label would go with its old parent between the two calls.
+        const auto kept = GObjectPtr<GtkWidget>::Ref(label);
+        gtk_container_remove(GTK_CONTAINER(area), label);
+        gtk_scrolled_window_add_with_viewport(GTK_SCROLLED_WINDOW(scrolled), label);
+    }
     gtk_viewport_set_shadow_type(GTK_VIEWPORT(gtk_bin_get_child(GTK_BIN(scrolled))),
                                  GTK_SHADOW_NONE);
     gtk_box_pack_start(GTK_BOX(area), scrolled, TRUE, TRUE, 0);

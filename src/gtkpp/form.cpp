@@ -5,6 +5,8 @@
 
 #include <cmath>
 
+#include "gtkpp/builder.h"
+
 namespace gtkpp {
 namespace {
 
@@ -38,12 +40,11 @@ Form::Form(GtkWidget* window, GtkWidget* fixed) : window_(window), fixed_(fixed)
     g_signal_connect(window_, "delete-event", G_CALLBACK(OnDeleteEvent), nullptr);
 }
 
+Form::Form(const Builder& layout, const std::string& id)
+    : Form(layout.Widget(id), layout.Widget("ClientArea")) {}
+
 Form::~Form() {
     gtk_widget_destroy(window_);
-}
-
-void Form::SetCaption(const std::string& caption) {
-    gtk_window_set_title(GTK_WINDOW(window_), caption.c_str());
 }
 
 std::string Form::Caption() const {

@@ -1,5 +1,5 @@
 // Form: a top-level window of fixed size whose controls sit at fixed places.
-// It sets the caption and icon, keeps the window from being resized or
+// It reads the caption, sets the icon, keeps the window from being resized or
 // maximised and scales the whole layout for the screen's resolution.
 // It owns the window widget (and so the widget tree); the
 // program's own state lives elsewhere.
@@ -14,17 +14,20 @@ typedef struct _GdkPixbuf GdkPixbuf;
 
 namespace gtkpp {
 
+class Builder;
+
 class Form {
   public:
     // `window` is a GtkWindow holding one GtkFixed of the client area's size.
     Form(GtkWidget* window, GtkWidget* fixed);
+    // The layout's window `id`, whose client area is its GtkFixed "ClientArea".
+    Form(const Builder& layout, const std::string& id);
     ~Form();
     Form(const Form&) = delete;
     Form& operator=(const Form&) = delete;
 
     GtkWidget* Handle() const { return window_; }
 
-    void SetCaption(const std::string& caption);
     std::string Caption() const;
     void SetIcon(GdkPixbuf* icon);
 

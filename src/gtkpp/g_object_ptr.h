@@ -1,6 +1,8 @@
-// GObjectPtr: owns one reference to a GObject (a builder, a pixbuf, a cursor)
-// and drops it when it goes. It does not own widgets inside a window: the
-// window's widget tree does.
+// GObjectPtr: owns one reference to a GObject (a builder, a pixbuf, a Pango
+// layout, a text view kept alive) and drops it when it goes. It is the one
+// way the GTK layer holds a GObject; C types that are no GObject (a cursor, a
+// font description, a cairo context) keep their own free functions. It does
+// not own widgets inside a window: the window's widget tree does.
 #pragma once
 
 #include <glib-object.h>
@@ -15,6 +17,11 @@ class GObjectPtr {
     GObjectPtr() = default;
     // Takes over a reference the caller already holds (a *_new() result).
     explicit GObjectPtr(T* object) : object_(object) {}
+    // Adds a reference of its own to an object someone else owns.
+    static GObjectPtr Ref(T* object) {
+        g_object_ref(object);
+        return GObjectPtr(object);
+    }
     ~GObjectPtr() { Reset(); }
     GObjectPtr(const GObjectPtr&) = delete;
     GObjectPtr& operator=(const GObjectPtr&) = delete;

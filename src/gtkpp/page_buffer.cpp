@@ -5,10 +5,15 @@
 
 #include <stdexcept>
 
+#include "gtkpp/builder.h"
+
 namespace gtkpp {
 
 PageBuffer::PageBuffer(GtkWidget* scrolledWindow, GtkTextView* view)
     : Widget(scrolledWindow), view_(view) {}
+
+PageBuffer::PageBuffer(const Builder& layout, const std::string& id)
+    : PageBuffer(layout.Widget(id), GTK_TEXT_VIEW(layout.Widget(id + "View"))) {}
 
 const std::string& PageBuffer::Line(int index) const {
     if (index < 0 || index >= LineCount()) {

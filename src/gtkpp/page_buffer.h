@@ -13,10 +13,14 @@ typedef struct _GtkTextView GtkTextView;
 
 namespace gtkpp {
 
+class Builder;
+
 class PageBuffer : public Widget {
   public:
     // Widget's handle is the scrolled window; the view stays empty.
     PageBuffer(GtkWidget* scrolledWindow, GtkTextView* view);
+    // The layout's scrolled window `id` and its view `id`View.
+    PageBuffer(const Builder& layout, const std::string& id);
 
     void Clear() { lines_.clear(); }
     // Replaces the lines; each is kept byte for byte.

@@ -10,6 +10,7 @@
 #include <string>
 #include <string_view>
 
+#include "gtkpp/builder.h"
 #include "gtkpp/guarded_call.h"
 
 namespace gtkpp {
@@ -115,9 +116,11 @@ SpinEdit::SpinEdit(GtkWidget* spinButton) : Widget(spinButton), undo_(spinButton
     g_signal_connect(spinButton, "change-value", G_CALLBACK(OnChangeValue), this);
 }
 
+SpinEdit::SpinEdit(const Builder& layout, const std::string& id) : SpinEdit(layout.Widget(id)) {}
+
 int SpinEdit::Value() const {
     if (const auto parsed = ParseInteger(gtk_entry_get_text(GTK_ENTRY(Handle())))) {
-        lastValid_ = static_cast<int>(std::clamp<long long>(*parsed, min_, max_));
+        return static_cast<int>(std::clamp<long long>(*parsed, min_, max_));
     }
     return lastValid_;
 }
@@ -139,7 +142,10 @@ void SpinEdit::SetValue(int64_t value) {
 }
 
 void SpinEdit::HandleTextChanged() {
-    const int value = Value();  // also keeps the last valid value current
+    // Every change of the text passes here, so text that is no number reads
+    // as the value before it.
+    const int value = Value();
+    lastValid_ = value;
     if (syncing_) {
         return;
     }
@@ -171,16 +177,6 @@ void SpinEdit::ClearClampMark() {
     clampedValue_.reset();
     gtk_widget_modify_text(Handle(), GTK_STATE_NORMAL, nullptr);
     gtk_widget_set_tooltip_text(Handle(), nullptr);
-}
-
-std::string SpinEdit::ClampNote() const {
-    if (!clampedValue_) {
-        return {};
-    }
-    gchar* tooltip = gtk_widget_get_tooltip_text(Handle());
-    std::string note = tooltip ? tooltip : "";
-    g_free(tooltip);
-    return note;
 }
 
 }  // namespace gtkpp

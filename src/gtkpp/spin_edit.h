@@ -18,9 +18,12 @@
 
 namespace gtkpp {
 
+class Builder;
+
 class SpinEdit : public Widget {
   public:
     explicit SpinEdit(GtkWidget* spinButton);
+    SpinEdit(const Builder& layout, const std::string& id);
 
     int Value() const;
     int MinValue() const { return min_; }
@@ -35,8 +38,6 @@ class SpinEdit : public Widget {
     // the value changes again.
     void MarkClamped(const std::string& note);
     void ClearClampMark();
-    // The note of the mark now showing; empty without one.
-    std::string ClampNote() const;
 
     // Runs on every change of the text: typing, stepping, undo, SetValue.
     std::function<void()> OnChange;
@@ -51,7 +52,7 @@ class SpinEdit : public Widget {
   private:
     int min_;
     int max_;
-    mutable int lastValid_;
+    int lastValid_;  // the value of the last text that was a number
     bool syncing_ = false;
     std::optional<int> clampedValue_;  // the value a clamp mark belongs to
     EntryUndo undo_;

@@ -37,6 +37,11 @@ void DisconnectHandlers(GtkWidget* widget, void* owner) {
     }
 }
 
+std::string Widget::Id() const {
+    const char* id = gtk_buildable_get_name(GTK_BUILDABLE(widget_));
+    return id ? id : "";
+}
+
 void Widget::SetVisible(bool visible) {
     if (visible) {
         gtk_widget_show(widget_);

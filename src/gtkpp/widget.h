@@ -27,6 +27,8 @@ class Widget {
     Widget& operator=(const Widget&) = delete;
 
     GtkWidget* Handle() const { return widget_; }
+    // The id the window's layout gives the widget; empty for one made in code.
+    std::string Id() const;
 
     void SetVisible(bool visible);
     bool IsVisible() const;

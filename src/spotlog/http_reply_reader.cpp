@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "spotlog/http_errors.h"
+#include "text/ascii_case.h"
 
 namespace {
 
@@ -26,16 +27,6 @@ bool IsDigit(char c) {
 
 bool IsBlank(char c) {
     return c == ' ' || c == '\t';
-}
-
-char LowerAscii(char c) {
-    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
-bool EqualsNoCase(std::string_view a, std::string_view b) {
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return LowerAscii(x) == LowerAscii(y);
-           });
 }
 
 std::string_view Trim(std::string_view text) {
@@ -92,7 +83,7 @@ int HexValue(char c) {
     if (IsDigit(c)) {
         return c - '0';
     }
-    c = LowerAscii(c);
+    c = AsciiLower(c);
     return (c >= 'a' && c <= 'f') ? c - 'a' + 10 : -1;
 }
 
@@ -237,7 +228,7 @@ void HttpReplyReader::HeaderLine(std::string_view line) {
     }
     const std::string_view name = line.substr(0, colon);
     const std::string_view value = Trim(line.substr(colon + 1));
-    if (EqualsNoCase(name, "content-length")) {
+    if (EqualsIgnoringAsciiCase(name, "content-length")) {
         // "n" or a list "n, n" of one value repeated; anything else leaves the body's end unknown.
         std::string_view rest = value;
         for (;;) {
@@ -254,9 +245,9 @@ void HttpReplyReader::HeaderLine(std::string_view line) {
             }
             rest.remove_prefix(comma + 1);
         }
-    } else if (EqualsNoCase(name, "transfer-encoding")) {
+    } else if (EqualsIgnoringAsciiCase(name, "transfer-encoding")) {
         const std::size_t comma = value.rfind(',');
-        chunked_ = EqualsNoCase(
+        chunked_ = EqualsIgnoringAsciiCase(
             Trim(comma == std::string_view::npos ? value : value.substr(comma + 1)), "chunked");
     }
 }

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "spotlog/http_errors.h"
+#include "text/ascii_case.h"
 
 namespace {
 
@@ -19,13 +20,6 @@ bool BreaksRequest(char c) {
     return u <= 0x20 || u == 0x7F;
 }
 
-bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
-    return text.size() >= prefix.size() &&
-           std::equal(prefix.begin(), prefix.end(), text.begin(), [](char p, char t) {
-               return p == ((t >= 'A' && t <= 'Z') ? static_cast<char>(t - 'A' + 'a') : t);
-           });
-}
-
 [[noreturn]] void ThrowInvalidUrl(const std::string& url) {
     throw HttpClientError("Invalid URL: " + url);
 }
@@ -38,7 +32,7 @@ std::string HttpUrl::HostHeader() const {
 
 HttpUrl ParseHttpUrl(const std::string& url) {
     constexpr std::string_view kScheme = "http://";
-    if (!StartsWithNoCase(url, kScheme)) {
+    if (!StartsWithIgnoringAsciiCase(url, kScheme)) {
         ThrowInvalidUrl(url);
     }
     const std::string rest = url.substr(kScheme.size());

@@ -19,6 +19,7 @@ constexpr bool IsAsciiLetter(char c) {
 }
 
 bool EqualsIgnoringAsciiCase(std::string_view a, std::string_view b);
+bool StartsWithIgnoringAsciiCase(std::string_view text, std::string_view prefix);
 
 // A fixed text of 8 to 64 bytes found ignoring the case of its ASCII letters, made for hot loops:
 // a comparison is a few word operations instead of a loop over the bytes. It relies on one fact:

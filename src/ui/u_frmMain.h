@@ -5,6 +5,7 @@
 // here computes more than which text or picture to show.
 #pragma once
 
+#include <functional>
 #include <vector>
 
 #include "calc/link_calculation.h"
@@ -15,7 +16,7 @@
 #include "gtkpp/form.h"
 #include "gtkpp/page_buffer.h"
 #include "gtkpp/spin_edit.h"
-#include "gtkpp/text_editor.h"
+#include "gtkpp/text_editor/text_editor.h"
 #include "spotlog/http_client.h"
 #include "spotlog/query_url.h"
 #include "spotlog/spot_log_lines.h"
@@ -42,62 +43,75 @@ class TfrmMain {
     void SynEdit2DblClick();
 
   private:
+    // The compiled-in layout, with the window's font in place; the controls below are built
+    // from it, so it comes first.
     gtkpp::Builder builder_;
 
   public:
-    // The controls, in the order of the layout.
-    gtkpp::Form frmMain;
-    gtkpp::ComboBox ComboBox1;
-    gtkpp::Label Label1;
-    gtkpp::Label Label2;
-    gtkpp::SpinEdit SpinEdit1;
-    gtkpp::Label Label3;
-    gtkpp::SpinEdit SpinEdit2;
-    gtkpp::Label Label4;
-    gtkpp::Label Label5;
-    gtkpp::Label Label6;
-    gtkpp::SpinEdit SpinEdit3;
-    gtkpp::Label Label7;
-    gtkpp::Label Label8;
-    gtkpp::Label Label9;
-    gtkpp::SpinEdit SpinEdit4;
-    gtkpp::SpinEdit SpinEdit5;
-    gtkpp::Label Label10;
-    gtkpp::Label Label11;
-    gtkpp::PushButton Button1;
-    gtkpp::Label Label13;
-    gtkpp::PushButton Button2;
-    gtkpp::LabeledEdit leSpotterCS;
-    gtkpp::TextEditor SynEdit2;
-    gtkpp::PageBuffer SynEdit1;
-    gtkpp::LabeledEdit leFreq;
-    gtkpp::LabeledEdit leSpottedCS;
-    gtkpp::LabeledEdit leQRA;
-    gtkpp::Picture ImNei;
-    gtkpp::Picture ImKanskje;
-    gtkpp::Picture ImJa;
-    gtkpp::ComboBox ComboBox2;
-    gtkpp::ComboBox cbBand;
-    gtkpp::Label Label12;
-    gtkpp::ComboBox cbLines;
-    gtkpp::Label Label14;
-    gtkpp::LabeledEdit leSpotterCS1;
+    // The window and its controls, in the order of the layout. Each member is named after its
+    // control and built from the layout's widget of that id; what a control shows or holds is
+    // said beside it.
+    gtkpp::Form Window{builder_, "frmMain"};  // the window itself: caption, icon, fixed size
+    gtkpp::ComboBox ComboBox1{builder_, "ComboBox1"};  // operating mode, WSPR to SSB
+    gtkpp::Label Label1{builder_, "Label1"};           // required SNR of the chosen mode
+    gtkpp::Label Label2{builder_, "Label2"};           // "Reported WSPR spot SNR:"
+    gtkpp::SpinEdit SpinEdit1{builder_, "SpinEdit1"};  // SNR the spot was reported at, dB
+    gtkpp::Label Label3{builder_, "Label3"};           // "dB"
+    gtkpp::SpinEdit SpinEdit2{builder_, "SpinEdit2"};  // own transmitter power, dBm
+    gtkpp::Label Label4{builder_, "Label4"};           // "Transmitter power"
+    gtkpp::Label Label5{builder_, "Label5"};           // power caption of SpinEdit2
+    gtkpp::Label Label6{builder_, "Label6"};           // "WSPR spot Tx power"
+    gtkpp::SpinEdit SpinEdit3{builder_, "SpinEdit3"};  // spot's transmitter power, dBm
+    gtkpp::Label Label7{builder_, "Label7"};           // power caption of SpinEdit3
+    gtkpp::Label Label8{builder_, "Label8"};           // "WSPR antenna gain"
+    gtkpp::Label Label9{builder_, "Label9"};           // "Transmitter antenna gain"
+    gtkpp::SpinEdit SpinEdit4{builder_, "SpinEdit4"};  // own antenna gain, dB
+    gtkpp::SpinEdit SpinEdit5{builder_, "SpinEdit5"};  // spot station's antenna gain, dB
+    gtkpp::Label Label10{builder_, "Label10"};         // "dB"
+    gtkpp::Label Label11{builder_, "Label11"};         // "dB"
+    gtkpp::PushButton Button1{builder_, "Button1"};    // "Calc": runs the calculation
+    gtkpp::Label Label13{builder_, "Label13"};         // calculated SNR against the mode
+    gtkpp::PushButton Button2{builder_, "Button2"};    // "Get log": queries the spot database
+    gtkpp::LabeledEdit leSpotterCS{builder_, "leSpotterCS"};  // reporter callsign of the query
+    gtkpp::TextEditor SynEdit2{builder_, "SynEdit2"};         // spot log, one spot per line
+    gtkpp::PageBuffer SynEdit1{builder_, "SynEdit1"};         // hidden: lines of the last page
+    gtkpp::LabeledEdit leFreq{builder_, "leFreq"};            // frequency of the picked spot
+    gtkpp::LabeledEdit leSpottedCS{builder_, "leSpottedCS"};  // callsign of the picked spot
+    gtkpp::LabeledEdit leQRA{builder_, "leQRA"};              // locator of the picked spot
+    gtkpp::Picture ImNei{builder_, "ImNei"};                  // verdict picture: no
+    gtkpp::Picture ImKanskje{builder_, "ImKanskje"};          // verdict picture: maybe
+    gtkpp::Picture ImJa{builder_, "ImJa"};                    // verdict picture: yes
+    gtkpp::ComboBox ComboBox2{builder_, "ComboBox2"};  // thresholds as text; picking does nothing
+    gtkpp::ComboBox cbBand{builder_, "cbBand"};        // band of the query
+    gtkpp::Label Label12{builder_, "Label12"};         // "Band"
+    gtkpp::ComboBox cbLines{builder_, "cbLines"};      // number of spot lines the query asks for
+    gtkpp::Label Label14{builder_, "Label14"};         // "Log lines"
+    gtkpp::LabeledEdit leSpotterCS1{builder_, "leSpotterCS1"};  // spotted callsign of the query
 
   private:
-    // Every control of the layout, in its order, with what a screen reader
-    // calls it, the id it is found by and its font at the design resolution.
+    // One row per control of the layout, in its order: what a screen reader calls it, its place
+    // in the Tab order, the event it raises with the handler that answers it, and its font at
+    // the design resolution. The id a test finds it by is the one it has in the layout.
     static constexpr const char* kUiFontFamily = "Sans";
     static constexpr double kUiFontPixels = 12;
+    static constexpr int kNoTabStop = -1;
+    using Handler = void (TfrmMain::*)();
+    struct Event {
+        std::function<void()>* slot = nullptr;  // the control's event
+        Handler handler = nullptr;
+    };
     struct Control {
         gtkpp::Widget* widget;
         const char* accessibleName;  // null: a label speaks its own text
-        const char* id;
+        int tabStop = kNoTabStop;
+        Event event = {};
         const char* fontFamily = kUiFontFamily;
         double fontPixels = kUiFontPixels;
     };
     std::vector<Control> Controls();
 
     void SetUpControls();
+    void SetTabOrder();
     void ConnectEvents();
     void ShowVerdict(Verdict verdict);
     void HideVerdict();

@@ -97,7 +97,7 @@ void TfrmMain::Button2Click() {
         gtkpp::BusyCursor busy;
         std::string stream;
         std::string errorText;
-        MainLoopWait wait(frmMain.Handle());
+        MainLoopWait wait(Window.Handle());
         if (!DownloadToStream(url, stream, errorText, limits_, &wait)) {
             gtkpp::ShowErrorDialog(errorText);
             return;

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <string_view>
 
 namespace {
 
@@ -18,18 +19,34 @@ TEST(AsciiLowerTest, OnlyAsciiCapitalsChange) {
     EXPECT_EQ(AsciiLower('\xC9'), '\xC9');
 }
 
-TEST(EqualsIgnoringAsciiCaseTest, LettersInEitherCaseOtherBytesExactly) {
+TEST(AsciiCaseComparisonTest, LettersInEitherCaseOtherBytesExactly) {
+    constexpr auto equals = EqualsIgnoringAsciiCase;
+    constexpr auto startsWith = StartsWithIgnoringAsciiCase;
     const struct {
+        bool (*compare)(std::string_view, std::string_view);
         std::string a;
         std::string b;
-        bool equal;
+        bool expected;
     } cases[] = {
-        {"WSPR", "wspr", true}, {"Olivia", "oLIVIA", true}, {"PSK31", "psk31", true},
-        {"", "", true},         {"SSB", "SS", false},       {"CW", "CX", false},
-        {"@", "`", false},      {"[", "{", false},          {"\xC9", "\xE9", false},
+        {equals, "WSPR", "wspr", true},
+        {equals, "Olivia", "oLIVIA", true},
+        {equals, "PSK31", "psk31", true},
+        {equals, "", "", true},
+        {equals, "SSB", "SS", false},
+        {equals, "CW", "CX", false},
+        {equals, "@", "`", false},
+        {equals, "[", "{", false},
+        {equals, "\xC9", "\xE9", false},
+        {startsWith, "HTTP://host/", "http://", true},
+        {startsWith, "Http://", "http://", true},
+        {startsWith, "http:/", "http://", false},
+        {startsWith, "https://host/", "http://", false},
+        {startsWith, "anything", "", true},
+        {startsWith, "\xC9t\xE9", "\xE9", false},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(EqualsIgnoringAsciiCase(c.a, c.b), c.equal) << c.a << " / " << c.b;
+        EXPECT_EQ(c.compare(c.a, c.b), c.expected)
+            << (c.compare == equals ? "equals " : "starts with ") << c.a << " / " << c.b;
     }
 }
 

@@ -38,14 +38,14 @@ class GetLogTest : public MainWindowTest {
     // Whether the hourglass shows over the window and the controls in it
     // (which have cursors of their own).
     bool ShowsHourglass() const {
-        return CursorOf(gtk_widget_get_window(frm->frmMain.Handle())) == GDK_WATCH &&
+        return CursorOf(gtk_widget_get_window(frm->Window.Handle())) == GDK_WATCH &&
                CursorOf(SpotLogTextWindow()) == GDK_WATCH &&
                CursorOf(CallsignTextWindow()) == GDK_WATCH;
     }
 
     // Whether every window has its own cursor back.
     bool ShowsOwnCursors() const {
-        return gdk_window_get_cursor(gtk_widget_get_window(frm->frmMain.Handle())) == nullptr &&
+        return gdk_window_get_cursor(gtk_widget_get_window(frm->Window.Handle())) == nullptr &&
                CursorOf(SpotLogTextWindow()) == GDK_XTERM &&
                CursorOf(CallsignTextWindow()) == GDK_XTERM;
     }

@@ -95,7 +95,7 @@ class GetLogWaitTest : public MainWindowTest {
             held, [](gpointer data) { delete static_cast<std::function<void()>*>(data); }));
     }
 
-    GdkWindow* FormWindow() const { return gtk_widget_get_window(frm->frmMain.Handle()); }
+    GdkWindow* FormWindow() const { return gtk_widget_get_window(frm->Window.Handle()); }
 
     // Clicks "Get log" and returns how long the handler took.
     Clock::duration ClickGetLog() {
@@ -113,7 +113,7 @@ TEST_F(GetLogWaitTest, WhileWaitingTheWindowIsDrawnAndAnswersPingsButTakesNoClic
     ASSERT_TRUE(desktop.Connected());
     int exposes = 0;
     const gulong exposeHandler =
-        g_signal_connect(frm->frmMain.Handle(), "expose-event",
+        g_signal_connect(frm->Window.Handle(), "expose-event",
                          G_CALLBACK(+[](GtkWidget*, GdkEvent*, gpointer count) -> gboolean {
                              ++*static_cast<int*>(count);
                              return FALSE;
@@ -137,7 +137,7 @@ TEST_F(GetLogWaitTest, WhileWaitingTheWindowIsDrawnAndAnswersPingsButTakesNoClic
     });
 
     const auto took = ClickGetLog();
-    g_signal_handler_disconnect(frm->frmMain.Handle(), exposeHandler);
+    g_signal_handler_disconnect(frm->Window.Handle(), exposeHandler);
 
     EXPECT_GE(took, kServerDelay);
     ASSERT_TRUE(exposesWhileWaiting.has_value()) << "the wait ran no timer of the main loop";

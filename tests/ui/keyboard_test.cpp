@@ -17,7 +17,7 @@ class KeyboardTest : public MainWindowTest {
   protected:
     void SetUp() override {
         MainWindowTest::SetUp();
-        gtk_window_present(GTK_WINDOW(frm->frmMain.Handle()));
+        gtk_window_present(GTK_WINDOW(frm->Window.Handle()));
         gtktest::Flush();
     }
 
@@ -28,7 +28,7 @@ class KeyboardTest : public MainWindowTest {
             "ComboBox1",   "SpinEdit1", "SpinEdit2",   "SpinEdit3", "SpinEdit4", "SpinEdit5",
             "Button1",     "Button2",   "leSpotterCS", "SynEdit2",  "SynEdit1",  "leFreq",
             "leSpottedCS", "leQRA",     "ComboBox2",   "cbBand",    "cbLines",   "leSpotterCS1"};
-        for (GtkWidget* widget = gtk_window_get_focus(GTK_WINDOW(frm->frmMain.Handle())); widget;
+        for (GtkWidget* widget = gtk_window_get_focus(GTK_WINDOW(frm->Window.Handle())); widget;
              widget = gtk_widget_get_parent(widget)) {
             if (kControls.count(gtk_widget_get_name(widget))) {
                 return gtk_widget_get_name(widget);
@@ -37,7 +37,7 @@ class KeyboardTest : public MainWindowTest {
         return "(none)";
     }
 
-    GtkWidget* Window() const { return frm->frmMain.Handle(); }
+    GtkWidget* Window() const { return frm->Window.Handle(); }
 
     static bool PopupShown(const gtkpp::ComboBox& combo) {
         gboolean shown = FALSE;

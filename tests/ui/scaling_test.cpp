@@ -106,7 +106,7 @@ TEST_F(ScalingTest, AResolutionJustShortOf96DpiKeepsTheDesignSize) {
     Open();
     int width = 0;
     int height = 0;
-    frm->frmMain.ClientSize(width, height);
+    frm->Window.ClientSize(width, height);
     EXPECT_EQ(width, 831);
     EXPECT_EQ(height, 640);
     EXPECT_EQ(frm->SpinEdit2.FontPixels(), 12);
@@ -116,7 +116,7 @@ TEST_F(ScalingTest, At144DpiEverythingIsOneAndAHalfTimesLarger) {
     OpenAt(144);
     int width = 0;
     int height = 0;
-    frm->frmMain.ClientSize(width, height);
+    frm->Window.ClientSize(width, height);
     EXPECT_EQ(width, 1247);
     EXPECT_EQ(height, 960);
 

@@ -46,7 +46,7 @@ class SpinFieldTest : public MainWindowTest, public testing::WithParamInterface<
     GtkWidget* Field() const { return ((*frm).*GetParam().field).Handle(); }
 
     void TypeOverTheText(const char* text) {
-        gtk_window_present(GTK_WINDOW(frm->frmMain.Handle()));
+        gtk_window_present(GTK_WINDOW(frm->Window.Handle()));
         gtk_widget_grab_focus(Field());
         gtk_editable_select_region(GTK_EDITABLE(Field()), 0, -1);
         gtktest::Flush();
@@ -258,7 +258,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 // A field typed into and left: the value it reads is kept and stepping goes on from it.
 TEST_F(MainWindowTest, EverySpinFieldStepsFromItsTypedValue) {
-    gtk_window_present(GTK_WINDOW(frm->frmMain.Handle()));
+    gtk_window_present(GTK_WINDOW(frm->Window.Handle()));
     for (gtkpp::SpinEdit* field :
          {&frm->SpinEdit1, &frm->SpinEdit2, &frm->SpinEdit3, &frm->SpinEdit4, &frm->SpinEdit5}) {
         GtkWidget* spin = field->Handle();

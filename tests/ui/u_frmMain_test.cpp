@@ -16,7 +16,7 @@
 namespace {
 
 TEST_F(MainWindowTest, StartsInItsStartingState) {
-    EXPECT_EQ(frm->frmMain.Caption(), "Linkwise");
+    EXPECT_EQ(frm->Window.Caption(), "Linkwise");
     EXPECT_EQ(frm->Label1.Text(), "Required SNR for  WSPR: -27dB");
     EXPECT_EQ(frm->Label5.Text(), "dBm (100.0W)");
     EXPECT_EQ(frm->Label7.Text(), "dBm (5.0W)");
@@ -41,7 +41,7 @@ TEST_F(MainWindowTest, StartsInItsStartingState) {
 }
 
 TEST_F(MainWindowTest, IsAFixedWindowWithTheDesignClientArea) {
-    GtkWidget* window = frm->frmMain.Handle();
+    GtkWidget* window = frm->Window.Handle();
     EXPECT_FALSE(gtk_window_get_resizable(GTK_WINDOW(window)));
     GtkAllocation client;
     gtk_widget_get_allocation(gtk_bin_get_child(GTK_BIN(window)), &client);
@@ -57,7 +57,7 @@ TEST_F(MainWindowTest, IsAFixedWindowWithTheDesignClientArea) {
 TEST_F(MainWindowTest, TabVisitsTheControlsInTheirOrder) {
     GList* chain = nullptr;
     ASSERT_TRUE(gtk_container_get_focus_chain(
-        GTK_CONTAINER(gtk_bin_get_child(GTK_BIN(frm->frmMain.Handle()))), &chain));
+        GTK_CONTAINER(gtk_bin_get_child(GTK_BIN(frm->Window.Handle()))), &chain));
     std::vector<std::string> order;
     for (GList* item = chain; item; item = item->next) {
         order.emplace_back(gtk_widget_get_name(GTK_WIDGET(item->data)));
@@ -80,7 +80,7 @@ TEST_F(MainWindowTest, ClosingTheWindowEndsTheEventLoop) {
             gdk_event_free(event);
             return FALSE;
         },
-        frm->frmMain.Handle());
+        frm->Window.Handle());
     // A guard, so that a window that does not end the loop fails instead of hanging.
     bool timedOut = false;
     const guint guard = g_timeout_add_seconds(
@@ -316,21 +316,21 @@ TEST_F(MainWindowTest, SettingASpinValueClampsAndStillCountsAsAChange) {
 }
 
 TEST_F(MainWindowTest, TypingIntoASpinFieldDropsLettersAndRecalculatesPerKey) {
-    gtk_window_present(GTK_WINDOW(frm->frmMain.Handle()));
+    gtk_window_present(GTK_WINDOW(frm->Window.Handle()));
     gtk_widget_grab_focus(frm->SpinEdit2.Handle());
     gtk_editable_select_region(GTK_EDITABLE(frm->SpinEdit2.Handle()), 0, -1);
     gtktest::Flush();
-    gtktest::PressKey(frm->frmMain.Handle(), GDK_KEY_4);
+    gtktest::PressKey(frm->Window.Handle(), GDK_KEY_4);
     EXPECT_EQ(frm->State().TxPower, 4);
-    gtktest::PressKey(frm->frmMain.Handle(), GDK_KEY_a);
-    gtktest::PressKey(frm->frmMain.Handle(), GDK_KEY_2);
+    gtktest::PressKey(frm->Window.Handle(), GDK_KEY_a);
+    gtktest::PressKey(frm->Window.Handle(), GDK_KEY_2);
     EXPECT_STREQ(gtk_entry_get_text(GTK_ENTRY(frm->SpinEdit2.Handle())), "42");
     EXPECT_EQ(frm->State().TxPower, 42);
     EXPECT_EQ(frm->Label13.Text(), "Calculated SNR for WSPR: 17dB");
 
     // A dropped key leaves a selection it would have replaced alone.
     gtk_editable_select_region(GTK_EDITABLE(frm->SpinEdit2.Handle()), 0, -1);
-    gtktest::PressKey(frm->frmMain.Handle(), GDK_KEY_x);
+    gtktest::PressKey(frm->Window.Handle(), GDK_KEY_x);
     EXPECT_STREQ(gtk_entry_get_text(GTK_ENTRY(frm->SpinEdit2.Handle())), "42");
     EXPECT_EQ(frm->State().TxPower, 42);
 }
@@ -338,7 +338,7 @@ TEST_F(MainWindowTest, TypingIntoASpinFieldDropsLettersAndRecalculatesPerKey) {
 TEST_F(MainWindowTest, PastedTextIsNotFilteredInASpinField) {
     GtkWidget* spin = frm->SpinEdit4.Handle();
     frm->SpinEdit4.SetValue(5);
-    gtk_window_present(GTK_WINDOW(frm->frmMain.Handle()));
+    gtk_window_present(GTK_WINDOW(frm->Window.Handle()));
     gtk_widget_grab_focus(spin);
     gtk_editable_select_region(GTK_EDITABLE(spin), 0, -1);
     gtk_clipboard_set_text(gtk_clipboard_get(GDK_SELECTION_CLIPBOARD), "ab7", -1);
@@ -441,7 +441,7 @@ TEST_F(MainWindowTest, KeysTypedIntoASpinField) {
         frm.reset();
         Open();
         GtkWidget* spin = ((*frm).*c.field).Handle();
-        gtk_window_present(GTK_WINDOW(frm->frmMain.Handle()));
+        gtk_window_present(GTK_WINDOW(frm->Window.Handle()));
         gtk_widget_grab_focus(spin);
         if (c.selectAll) {
             gtk_editable_select_region(GTK_EDITABLE(spin), 0, -1);
@@ -453,7 +453,7 @@ TEST_F(MainWindowTest, KeysTypedIntoASpinField) {
         }
         gtktest::Flush();
         for (const KeyPress& key : c.keys) {
-            gtktest::PressKey(frm->frmMain.Handle(), key.keyval, key.state);
+            gtktest::PressKey(frm->Window.Handle(), key.keyval, key.state);
         }
         // A paste arrives from the clipboard a moment later.
         for (int i = 0; i < 50 && std::string(gtk_entry_get_text(GTK_ENTRY(spin))) != c.text; ++i) {
@@ -567,7 +567,7 @@ std::vector<long> WindowProperty(GdkWindow* window, const char* name) {
 }
 
 TEST_F(MainWindowTest, WindowManagerIsAskedForNoMaximiseAndNoResize) {
-    GdkWindow* window = gtk_widget_get_window(frm->frmMain.Handle());
+    GdkWindow* window = gtk_widget_get_window(frm->Window.Handle());
     const std::vector<long> motif = WindowProperty(window, "_MOTIF_WM_HINTS");
     ASSERT_GE(motif.size(), 3u);
     constexpr long kFunctionsGiven = 1;

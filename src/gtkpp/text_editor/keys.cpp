@@ -1,5 +1,5 @@
 // Recognising the text editor's key commands.
-#include "gtkpp/text_editor_keys.h"
+#include "gtkpp/text_editor/keys.h"
 
 #include <gdk/gdk.h>
 #include <gdk/gdkkeysyms.h>

@@ -1,5 +1,5 @@
 // Line-bound marks of the text editor: change bar lines and bookmarks.
-#include "gtkpp/text_editor_line_marks.h"
+#include "gtkpp/text_editor/line_marks.h"
 
 #include <gtk/gtk.h>
 

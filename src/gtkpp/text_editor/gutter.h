@@ -5,6 +5,8 @@
 // lines but never changes them, and it does not handle clicks.
 #pragma once
 
+#include "gtkpp/g_object_ptr.h"
+
 typedef struct _GtkTextView GtkTextView;
 typedef struct _GdkEventExpose GdkEventExpose;
 typedef struct _PangoContext PangoContext;
@@ -52,12 +54,12 @@ class EditorGutter {
     Widths CurrentWidths() const;
     void Measure();
     void Resize();
-    PangoLayout* NewLayout() const;
+    GObjectPtr<PangoLayout> NewLayout() const;
 
     GtkTextView* view_;
     const ChangedLines& changed_;
     const Bookmarks& bookmarks_;
-    PangoContext* context_ = nullptr;
+    GObjectPtr<PangoContext> context_;
     PangoFontDescription* measuredFont_ = nullptr;
     double measuredResolution_ = 0;
     bool stale_ = true;

@@ -1,6 +1,6 @@
 // Tests of the text editor control on a real GtkTextView: line list, user edits, undo, change
 // bars, bookmarks, double click, gutter and crisp text.
-#include "gtkpp/text_editor.h"
+#include "gtkpp/text_editor/text_editor.h"
 
 #include <gdk/gdkkeysyms.h>
 #include <gmock/gmock.h>
@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "support/gtk/gtk_test_support.h"
+#include "support/gtk/text_view_window.h"
 
 namespace gtkpp {
 namespace {
@@ -23,16 +24,10 @@ using Lines = std::vector<std::string>;
 class TextEditorTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        window_ = gtk_window_new(GTK_WINDOW_TOPLEVEL);
-        GtkWidget* fixed = gtk_fixed_new();
-        gtk_container_add(GTK_CONTAINER(window_), fixed);
-        GtkWidget* scrolled = gtk_scrolled_window_new(nullptr, nullptr);
-        gtk_scrolled_window_set_policy(GTK_SCROLLED_WINDOW(scrolled), GTK_POLICY_AUTOMATIC,
-                                       GTK_POLICY_AUTOMATIC);
-        view_ = GTK_TEXT_VIEW(gtk_text_view_new());
-        gtk_container_add(GTK_CONTAINER(scrolled), GTK_WIDGET(view_));
-        gtk_fixed_put(GTK_FIXED(fixed), scrolled, 10, 10);
-        editor_ = std::make_unique<TextEditor>(scrolled, view_);
+        const gtktest::TextViewWidgets widgets = gtktest::NewWindowWithTextView(10, 10);
+        window_ = widgets.window;
+        view_ = widgets.view;
+        editor_ = std::make_unique<TextEditor>(widgets.scrolled, view_);
         editor_->SetBounds({10, 10, 400, 200});
         editor_->SetFont("Courier New", 16);
         gtk_widget_show_all(window_);

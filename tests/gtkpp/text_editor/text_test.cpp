@@ -1,5 +1,5 @@
 // Tests of making caller-supplied lines valid text for the editor's buffer.
-#include "gtkpp/text_editor_text.h"
+#include "gtkpp/text_editor/text.h"
 
 #include <gtest/gtest.h>
 

@@ -4,7 +4,7 @@
 // no public way to give them font options; its layout (a semi-private but installed and exported
 // API) is the one place where they can be replaced.
 #define GTK_TEXT_USE_INTERNAL_UNSUPPORTED_API
-#include "gtkpp/text_editor_font.h"
+#include "gtkpp/text_editor/font.h"
 
 #include <gtk/gtk.h>
 #include <gtk/gtktextlayout.h>
@@ -26,17 +26,17 @@ bool IsCrisp(PangoContext* context) {
     return options && cairo_font_options_get_antialias(options) == CAIRO_ANTIALIAS_NONE;
 }
 
-PangoContext* NewDirectedContext(GtkWidget* widget, PangoDirection direction) {
-    PangoContext* context = NewCrispContext(widget);
-    pango_context_set_base_dir(context, direction);
+GObjectPtr<PangoContext> NewDirectedContext(GtkWidget* widget, PangoDirection direction) {
+    GObjectPtr<PangoContext> context = NewCrispContext(widget);
+    pango_context_set_base_dir(context.get(), direction);
     return context;
 }
 
 }  // namespace
 
-PangoContext* NewCrispContext(GtkWidget* widget) {
-    PangoContext* context = gtk_widget_create_pango_context(widget);
-    pango_cairo_context_set_font_options(context, CrispOptions());
+GObjectPtr<PangoContext> NewCrispContext(GtkWidget* widget) {
+    GObjectPtr<PangoContext> context(gtk_widget_create_pango_context(widget));
+    pango_cairo_context_set_font_options(context.get(), CrispOptions());
     return context;
 }
 
@@ -46,11 +46,9 @@ void MakeTextViewCrisp(GtkTextView* view) {
                     IsCrisp(layout->rtl_context))) {
         return;
     }
-    PangoContext* ltr = NewDirectedContext(GTK_WIDGET(view), PANGO_DIRECTION_LTR);
-    PangoContext* rtl = NewDirectedContext(GTK_WIDGET(view), PANGO_DIRECTION_RTL);
-    gtk_text_layout_set_contexts(layout, ltr, rtl);
-    g_object_unref(ltr);
-    g_object_unref(rtl);
+    const GObjectPtr<PangoContext> ltr = NewDirectedContext(GTK_WIDGET(view), PANGO_DIRECTION_LTR);
+    const GObjectPtr<PangoContext> rtl = NewDirectedContext(GTK_WIDGET(view), PANGO_DIRECTION_RTL);
+    gtk_text_layout_set_contexts(layout, ltr.get(), rtl.get());
 }
 
 }  // namespace gtkpp

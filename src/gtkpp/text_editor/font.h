@@ -3,15 +3,16 @@
 // font itself is chosen with Widget::SetFont.
 #pragma once
 
+#include "gtkpp/g_object_ptr.h"
+
 typedef struct _GtkWidget GtkWidget;
 typedef struct _GtkTextView GtkTextView;
 typedef struct _PangoContext PangoContext;
 
 namespace gtkpp {
 
-// A new Pango context for drawing with `widget`'s font and screen, without antialiasing. The
-// caller owns it (g_object_unref).
-PangoContext* NewCrispContext(GtkWidget* widget);
+// A new Pango context for drawing with `widget`'s font and screen, without antialiasing.
+GObjectPtr<PangoContext> NewCrispContext(GtkWidget* widget);
 
 // Gives the text view's layout crisp contexts unless it already has them. The view makes new
 // contexts when it is realized and when its style changes, so call this after both. Nothing

@@ -1,13 +1,13 @@
 // Layout and drawing of the text editor's left gutter.
-#include "gtkpp/text_editor_gutter.h"
+#include "gtkpp/text_editor/gutter.h"
 
 #include <gtk/gtk.h>
 
 #include <algorithm>
 #include <string>
 
-#include "gtkpp/text_editor_font.h"
-#include "gtkpp/text_editor_line_marks.h"
+#include "gtkpp/text_editor/font.h"
+#include "gtkpp/text_editor/line_marks.h"
 #include "gtkpp/widget.h"
 
 namespace gtkpp {
@@ -110,9 +110,6 @@ EditorGutter::EditorGutter(GtkTextView* view, const ChangedLines& changed,
 }
 
 EditorGutter::~EditorGutter() {
-    if (context_) {
-        g_object_unref(context_);
-    }
     if (measuredFont_) {
         pango_font_description_free(measuredFont_);
     }
@@ -136,9 +133,6 @@ void EditorGutter::FontChanged() {
 }
 
 void EditorGutter::Measure() {
-    if (context_) {
-        g_object_unref(context_);
-    }
     if (measuredFont_) {
         pango_font_description_free(measuredFont_);
     }
@@ -146,15 +140,14 @@ void EditorGutter::Measure() {
     measuredResolution_ = ScreenResolution(view_);
     stale_ = false;
     context_ = NewCrispContext(GTK_WIDGET(view_));
-    PangoLayout* layout = NewLayout();
+    const GObjectPtr<PangoLayout> layout = NewLayout();
     digitWidth_ = 0;
     for (char digit = '0'; digit <= '9'; ++digit) {
-        pango_layout_set_text(layout, &digit, 1);
+        pango_layout_set_text(layout.get(), &digit, 1);
         int width = 0;
-        pango_layout_get_pixel_size(layout, &width, nullptr);
+        pango_layout_get_pixel_size(layout.get(), &width, nullptr);
         digitWidth_ = std::max(digitWidth_, width);
     }
-    g_object_unref(layout);
 }
 
 void EditorGutter::LineCountChanged(int lineCount) {
@@ -199,9 +192,9 @@ void EditorGutter::Resize() {
     Invalidate();
 }
 
-PangoLayout* EditorGutter::NewLayout() const {
-    PangoLayout* layout = pango_layout_new(context_);
-    pango_layout_set_font_description(layout, ViewFont(view_));
+GObjectPtr<PangoLayout> EditorGutter::NewLayout() const {
+    GObjectPtr<PangoLayout> layout(pango_layout_new(context_.get()));
+    pango_layout_set_font_description(layout.get(), ViewFont(view_));
     return layout;
 }
 
@@ -223,8 +216,10 @@ void EditorGutter::Draw(const GdkEventExpose& event, int lineCount) {
         return;
     }
 
-    PangoLayout* number = NewLayout();
-    PangoLayout* mark = NewLayout();
+    const GObjectPtr<PangoLayout> numberLayout = NewLayout();
+    const GObjectPtr<PangoLayout> markLayout = NewLayout();
+    PangoLayout* number = numberLayout.get();
+    PangoLayout* mark = markLayout.get();
     PangoFontDescription* markFont = pango_font_description_copy(ViewFont(view_));
     pango_font_description_set_weight(markFont, PANGO_WEIGHT_BOLD);
     const auto bookmarkLines = bookmarks_.Lines();
@@ -264,8 +259,6 @@ void EditorGutter::Draw(const GdkEventExpose& event, int lineCount) {
     });
 
     pango_font_description_free(markFont);
-    g_object_unref(mark);
-    g_object_unref(number);
     cairo_destroy(cr);
 }
 

@@ -1,18 +1,19 @@
 // The text editor control: line list, user edits, undo, bookmarks and double click on a
 // GtkTextView.
-#include "gtkpp/text_editor.h"
+#include "gtkpp/text_editor/text_editor.h"
 
 #include <gtk/gtk.h>
 
 #include <stdexcept>
 #include <utility>
 
+#include "gtkpp/builder.h"
 #include "gtkpp/guarded_call.h"
-#include "gtkpp/text_editor_font.h"
-#include "gtkpp/text_editor_gutter.h"
-#include "gtkpp/text_editor_keys.h"
-#include "gtkpp/text_editor_line_marks.h"
-#include "gtkpp/text_editor_text.h"
+#include "gtkpp/text_editor/font.h"
+#include "gtkpp/text_editor/gutter.h"
+#include "gtkpp/text_editor/keys.h"
+#include "gtkpp/text_editor/line_marks.h"
+#include "gtkpp/text_editor/text.h"
 
 namespace gtkpp {
 namespace {
@@ -168,7 +169,7 @@ struct TextEditor::Signals {
     static gboolean ButtonPress(GtkWidget*, GdkEventButton* event, gpointer self) {
         GuardedCall([&] {
             auto* editor = static_cast<TextEditor*>(self);
-            GtkTextView* view = editor->view_;
+            GtkTextView* view = editor->view_.get();
             const bool inEditor =
                 event->window == gtk_text_view_get_window(view, GTK_TEXT_WINDOW_TEXT) ||
                 event->window == gtk_text_view_get_window(view, GTK_TEXT_WINDOW_LEFT);
@@ -207,7 +208,8 @@ struct TextEditor::Signals {
         gboolean handled = FALSE;
         GuardedCall([&] {
             auto* editor = static_cast<TextEditor*>(self);
-            if (event->window == gtk_text_view_get_window(editor->view_, GTK_TEXT_WINDOW_LEFT)) {
+            if (event->window ==
+                gtk_text_view_get_window(editor->view_.get(), GTK_TEXT_WINDOW_LEFT)) {
                 editor->gutter_->Draw(*event, editor->LineCount());
                 handled = TRUE;
             }
@@ -219,7 +221,7 @@ struct TextEditor::Signals {
     static void Restyled(GtkWidget*, gpointer self) {
         GuardedCall([&] {
             auto* editor = static_cast<TextEditor*>(self);
-            MakeTextViewCrisp(editor->view_);
+            MakeTextViewCrisp(editor->view_.get());
             editor->gutter_->FontChanged();
         });
     }
@@ -227,29 +229,35 @@ struct TextEditor::Signals {
     static void StyleSet(GtkWidget* widget, GtkStyle*, gpointer self) { Restyled(widget, self); }
 };
 
+TextEditor::TextEditor(const Builder& layout, const std::string& id)
+    : TextEditor(layout.Widget(id), GTK_TEXT_VIEW(layout.Widget(id + "View"))) {}
+
 TextEditor::TextEditor(GtkWidget* scrolledWindow, GtkTextView* view)
     : Widget(scrolledWindow),
-      view_(GTK_TEXT_VIEW(g_object_ref(view))),
-      buffer_(GTK_TEXT_BUFFER(g_object_ref(gtk_text_view_get_buffer(view)))),
-      changed_(std::make_unique<ChangedLines>(buffer_)),
-      bookmarks_(std::make_unique<Bookmarks>(buffer_)),
-      gutter_(std::make_unique<EditorGutter>(view_, *changed_, *bookmarks_)) {
-    MakeTextViewCrisp(view_);
+      view_(GObjectPtr<GtkTextView>::Ref(view)),
+      buffer_(GObjectPtr<GtkTextBuffer>::Ref(gtk_text_view_get_buffer(view))),
+      changed_(std::make_unique<ChangedLines>(buffer_.get())),
+      bookmarks_(std::make_unique<Bookmarks>(buffer_.get())),
+      gutter_(std::make_unique<EditorGutter>(view_.get(), *changed_, *bookmarks_)) {
+    MakeTextViewCrisp(view_.get());
     using Callback = void (*)();
-    Connect(buffer_, "begin-user-action", reinterpret_cast<Callback>(Signals::BeginUserAction),
+    Connect(buffer_.get(), "begin-user-action",
+            reinterpret_cast<Callback>(Signals::BeginUserAction), false);
+    Connect(buffer_.get(), "end-user-action", reinterpret_cast<Callback>(Signals::EndUserAction),
             false);
-    Connect(buffer_, "end-user-action", reinterpret_cast<Callback>(Signals::EndUserAction), false);
-    Connect(buffer_, "insert-text", reinterpret_cast<Callback>(Signals::InsertedText), true);
-    Connect(buffer_, "delete-range", reinterpret_cast<Callback>(Signals::DeletingRange), false);
-    Connect(buffer_, "delete-range", reinterpret_cast<Callback>(Signals::DeletedRange), true);
-    Connect(buffer_, "changed", reinterpret_cast<Callback>(Signals::Changed), false);
-    Connect(view_, "key-press-event", reinterpret_cast<Callback>(Signals::KeyPress), false);
-    Connect(view_, "button-press-event", reinterpret_cast<Callback>(Signals::ButtonPress), false);
-    Connect(view_, "button-release-event", reinterpret_cast<Callback>(Signals::ButtonRelease),
+    Connect(buffer_.get(), "insert-text", reinterpret_cast<Callback>(Signals::InsertedText), true);
+    Connect(buffer_.get(), "delete-range", reinterpret_cast<Callback>(Signals::DeletingRange),
             false);
-    Connect(view_, "expose-event", reinterpret_cast<Callback>(Signals::Expose), false);
-    Connect(view_, "realize", reinterpret_cast<Callback>(Signals::Restyled), true);
-    Connect(view_, "style-set", reinterpret_cast<Callback>(Signals::StyleSet), true);
+    Connect(buffer_.get(), "delete-range", reinterpret_cast<Callback>(Signals::DeletedRange), true);
+    Connect(buffer_.get(), "changed", reinterpret_cast<Callback>(Signals::Changed), false);
+    Connect(view_.get(), "key-press-event", reinterpret_cast<Callback>(Signals::KeyPress), false);
+    Connect(view_.get(), "button-press-event", reinterpret_cast<Callback>(Signals::ButtonPress),
+            false);
+    Connect(view_.get(), "button-release-event", reinterpret_cast<Callback>(Signals::ButtonRelease),
+            false);
+    Connect(view_.get(), "expose-event", reinterpret_cast<Callback>(Signals::Expose), false);
+    Connect(view_.get(), "realize", reinterpret_cast<Callback>(Signals::Restyled), true);
+    Connect(view_.get(), "style-set", reinterpret_cast<Callback>(Signals::StyleSet), true);
 }
 
 TextEditor::~TextEditor() {
@@ -262,8 +270,6 @@ TextEditor::~TextEditor() {
     gutter_.reset();
     bookmarks_.reset();
     changed_.reset();
-    g_object_unref(buffer_);
-    g_object_unref(view_);
 }
 
 void TextEditor::Connect(void* instance, const char* signal, void (*handler)(), bool after) {
@@ -312,13 +318,13 @@ void TextEditor::ReplaceText(const std::string& text, bool holdsEmptyLine) {
         changed_->Clear();
         bookmarks_->Clear();
         undo_.Clear();
-        gtk_text_buffer_set_text(buffer_, text.data(), static_cast<gint>(text.size()));
+        gtk_text_buffer_set_text(buffer_.get(), text.data(), static_cast<gint>(text.size()));
         holdsEmptyLine_ = holdsEmptyLine;
         GtkTextIter start;
-        gtk_text_buffer_get_start_iter(buffer_, &start);
-        gtk_text_buffer_place_cursor(buffer_, &start);
+        gtk_text_buffer_get_start_iter(buffer_.get(), &start);
+        gtk_text_buffer_place_cursor(buffer_.get(), &start);
     }
-    gtk_text_view_scroll_mark_onscreen(view_, gtk_text_buffer_get_insert(buffer_));
+    gtk_text_view_scroll_mark_onscreen(view_.get(), gtk_text_buffer_get_insert(buffer_.get()));
     gutter_->LineCountChanged(LineCount());
     gutter_->Invalidate();
 }
@@ -329,23 +335,24 @@ void TextEditor::AppendLine(std::string_view line) {
     if (!first) {
         text.insert(text.begin(), '\n');
     }
-    GtkTextIter end = EndIter(buffer_);
+    GtkTextIter end = EndIter(buffer_.get());
     const int oldEndOffset = gtk_text_iter_get_offset(&end);
     {
         FlagScope scope(ours_);
-        gtk_text_buffer_insert(buffer_, &end, text.data(), static_cast<gint>(text.size()));
+        gtk_text_buffer_insert(buffer_.get(), &end, text.data(), static_cast<gint>(text.size()));
         holdsEmptyLine_ = first && text.empty();
 
         // Marks at the old end have right gravity and went along with the new text; put them
         // back so the caret, a selection, bookmarks and change bars keep their lines.
-        const GtkTextIter newEnd = EndIter(buffer_);
-        const GtkTextIter oldEnd = IterAtOffset(buffer_, oldEndOffset);
-        GtkTextIter caret = IterAtMark(buffer_, gtk_text_buffer_get_insert(buffer_));
-        GtkTextIter bound = IterAtMark(buffer_, gtk_text_buffer_get_selection_bound(buffer_));
+        const GtkTextIter newEnd = EndIter(buffer_.get());
+        const GtkTextIter oldEnd = IterAtOffset(buffer_.get(), oldEndOffset);
+        GtkTextIter caret = IterAtMark(buffer_.get(), gtk_text_buffer_get_insert(buffer_.get()));
+        GtkTextIter bound =
+            IterAtMark(buffer_.get(), gtk_text_buffer_get_selection_bound(buffer_.get()));
         const bool caretMoved = gtk_text_iter_equal(&caret, &newEnd);
         const bool boundMoved = gtk_text_iter_equal(&bound, &newEnd);
         if (caretMoved || boundMoved) {
-            gtk_text_buffer_select_range(buffer_, caretMoved ? &oldEnd : &caret,
+            gtk_text_buffer_select_range(buffer_.get(), caretMoved ? &oldEnd : &caret,
                                          boundMoved ? &oldEnd : &bound);
         }
         changed_->MoveMarksAt(newEnd, oldEnd);
@@ -355,10 +362,10 @@ void TextEditor::AppendLine(std::string_view line) {
 }
 
 int TextEditor::LineCount() const {
-    if (gtk_text_buffer_get_char_count(buffer_) == 0) {
+    if (gtk_text_buffer_get_char_count(buffer_.get()) == 0) {
         return holdsEmptyLine_ ? 1 : 0;
     }
-    return gtk_text_buffer_get_line_count(buffer_);
+    return gtk_text_buffer_get_line_count(buffer_.get());
 }
 
 std::string TextEditor::Line(int index) const {
@@ -366,16 +373,16 @@ std::string TextEditor::Line(int index) const {
         throw std::out_of_range("line index " + std::to_string(index) + " out of range");
     }
     GtkTextIter start;
-    gtk_text_buffer_get_iter_at_line(buffer_, &start, index);
+    gtk_text_buffer_get_iter_at_line(buffer_.get(), &start, index);
     GtkTextIter end = start;
     if (!gtk_text_iter_ends_line(&end)) {
         gtk_text_iter_forward_to_line_end(&end);
     }
-    return TakeText(gtk_text_buffer_get_text(buffer_, &start, &end, TRUE));
+    return TakeText(gtk_text_buffer_get_text(buffer_.get(), &start, &end, TRUE));
 }
 
 int TextEditor::CaretLine() const {
-    const GtkTextIter caret = IterAtMark(buffer_, gtk_text_buffer_get_insert(buffer_));
+    const GtkTextIter caret = IterAtMark(buffer_.get(), gtk_text_buffer_get_insert(buffer_.get()));
     return gtk_text_iter_get_line(&caret);
 }
 
@@ -393,22 +400,22 @@ void TextEditor::ScaleBy(double factor) {
 
 void TextEditor::SetAccessible(const std::string& name, const std::string& id) {
     Widget::SetAccessible(std::string(), id);
-    AtkObject* accessible = gtk_widget_get_accessible(GTK_WIDGET(view_));
+    AtkObject* accessible = gtk_widget_get_accessible(GTK_WIDGET(view_.get()));
     if (!name.empty()) {
         atk_object_set_name(accessible, name.c_str());
     }
     atk_object_set_accessible_id(accessible, id.c_str());
-    gtk_widget_set_name(GTK_WIDGET(view_), id.c_str());
+    gtk_widget_set_name(GTK_WIDGET(view_.get()), id.c_str());
 }
 
 void TextEditor::Undo() {
-    if (gtk_text_view_get_editable(view_) && CanUndo()) {
+    if (gtk_text_view_get_editable(view_.get()) && CanUndo()) {
         ApplyUndoStep(undo_.Undo(), true);
     }
 }
 
 void TextEditor::Redo() {
-    if (gtk_text_view_get_editable(view_) && CanRedo()) {
+    if (gtk_text_view_get_editable(view_.get()) && CanRedo()) {
         ApplyUndoStep(undo_.Redo(), false);
     }
 }
@@ -421,35 +428,35 @@ void TextEditor::ApplyUndoStep(const std::vector<TextEdit>& edits, bool reverse)
     for (std::size_t i = 0; i < edits.size(); ++i) {
         const TextEdit& edit = reverse ? edits[edits.size() - 1 - i] : edits[i];
         const bool insert = (edit.kind == TextEdit::Kind::Insert) != reverse;
-        const int count = gtk_text_buffer_get_char_count(buffer_);
+        const int count = gtk_text_buffer_get_char_count(buffer_.get());
         const int length = CharCount(edit.text);
         const int limit = insert ? edit.offset : edit.offset + length;
-        GtkTextIter start = IterAtOffset(buffer_, edit.offset);
-        GtkTextIter end = IterAtOffset(buffer_, edit.offset + length);
-        if (limit > count || (!insert && TakeText(gtk_text_buffer_get_slice(buffer_, &start, &end,
-                                                                            TRUE)) != edit.text)) {
+        GtkTextIter start = IterAtOffset(buffer_.get(), edit.offset);
+        GtkTextIter end = IterAtOffset(buffer_.get(), edit.offset + length);
+        if (limit > count || (!insert && TakeText(gtk_text_buffer_get_slice(
+                                             buffer_.get(), &start, &end, TRUE)) != edit.text)) {
             undo_.Clear();
             throw std::logic_error("The undo history does not match the text");
         }
         if (insert) {
-            gtk_text_buffer_insert(buffer_, &start, edit.text.data(),
+            gtk_text_buffer_insert(buffer_.get(), &start, edit.text.data(),
                                    static_cast<gint>(edit.text.size()));
         } else {
-            gtk_text_buffer_delete(buffer_, &start, &end);
+            gtk_text_buffer_delete(buffer_.get(), &start, &end);
         }
         caret = start;
     }
-    gtk_text_buffer_place_cursor(buffer_, &caret);
-    gtk_text_view_scroll_mark_onscreen(view_, gtk_text_buffer_get_insert(buffer_));
+    gtk_text_buffer_place_cursor(buffer_.get(), &caret);
+    gtk_text_view_scroll_mark_onscreen(view_.get(), gtk_text_buffer_get_insert(buffer_.get()));
 }
 
 void TextEditor::PlaceCaretAtLineUnder(int gutterY) {
     int bufferY = 0;
-    gtk_text_view_window_to_buffer_coords(view_, GTK_TEXT_WINDOW_LEFT, 0, gutterY, nullptr,
+    gtk_text_view_window_to_buffer_coords(view_.get(), GTK_TEXT_WINDOW_LEFT, 0, gutterY, nullptr,
                                           &bufferY);
     GtkTextIter line;
-    gtk_text_view_get_line_at_y(view_, &line, bufferY, nullptr);
-    gtk_text_buffer_place_cursor(buffer_, &line);
+    gtk_text_view_get_line_at_y(view_.get(), &line, bufferY, nullptr);
+    gtk_text_buffer_place_cursor(buffer_.get(), &line);
 }
 
 void TextEditor::ToggleBookmark(int number) {
@@ -463,9 +470,9 @@ void TextEditor::GotoBookmark(int number) {
         return;
     }
     GtkTextIter iter;
-    gtk_text_buffer_get_iter_at_line(buffer_, &iter, line);
-    gtk_text_buffer_place_cursor(buffer_, &iter);
-    gtk_text_view_scroll_mark_onscreen(view_, gtk_text_buffer_get_insert(buffer_));
+    gtk_text_buffer_get_iter_at_line(buffer_.get(), &iter, line);
+    gtk_text_buffer_place_cursor(buffer_.get(), &iter);
+    gtk_text_view_scroll_mark_onscreen(view_.get(), gtk_text_buffer_get_insert(buffer_.get()));
 }
 
 int TextEditor::BookmarkLine(int number) const {

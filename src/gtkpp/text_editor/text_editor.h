@@ -1,5 +1,5 @@
-// TextEditor: the programmer's-editor text control of our windows (the spot log and the hidden page
-// buffer), a GtkTextView in a GtkScrolledWindow that the window's layout created.
+// TextEditor: the programmer's-editor text control of our windows (the spot log), a GtkTextView
+// in a GtkScrolledWindow that the window's layout created.
 //
 // It adds to the view a line list in the manner of a programmer's editor (the text is its lines
 // joined by "\n", an empty text has no lines), crisp fixed-pitch text, a left gutter (bookmarks,
@@ -21,8 +21,9 @@
 #include <string_view>
 #include <vector>
 
-#include "gtkpp/text_editor_gutter.h"
-#include "gtkpp/text_editor_undo.h"
+#include "gtkpp/g_object_ptr.h"
+#include "gtkpp/text_editor/gutter.h"
+#include "gtkpp/text_editor/undo.h"
 #include "gtkpp/widget.h"
 
 typedef struct _GtkTextView GtkTextView;
@@ -31,6 +32,7 @@ typedef struct _GtkTextIter GtkTextIter;
 
 namespace gtkpp {
 
+class Builder;
 class ChangedLines;
 class Bookmarks;
 
@@ -39,9 +41,11 @@ class TextEditor : public Widget {
     // Widget's handle is the scrolled window. Holds a reference on the view and its buffer so its
     // signal handlers can be disconnected safely in whichever order the window and this go.
     TextEditor(GtkWidget* scrolledWindow, GtkTextView* view);
+    // The layout's scrolled window `id` and its view `id`View.
+    TextEditor(const Builder& layout, const std::string& id);
     ~TextEditor() override;
 
-    GtkTextView* View() const { return view_; }
+    GtkTextView* View() const { return view_.get(); }
 
     // Empties the text, with the change bars and bookmarks; not undoable.
     void Clear();
@@ -73,7 +77,7 @@ class TextEditor : public Widget {
     // Name and id on the text view, which holds the text; the id also on the scrolled window.
     void SetAccessible(const std::string& name, const std::string& id) override;
 
-    // The user's commands, also bound to keys (see text_editor_keys.h).
+    // The user's commands, also bound to keys (see keys.h).
     void Undo();
     void Redo();
     bool CanUndo() const { return undo_.CanUndo(); }
@@ -104,8 +108,8 @@ class TextEditor : public Widget {
     void AfterUserOrOtherEdit(const GtkTextIter& at, int firstLine, int lastLine);
     void PlaceCaretAtLineUnder(int gutterY);
 
-    GtkTextView* view_;
-    GtkTextBuffer* buffer_;
+    GObjectPtr<GtkTextView> view_;
+    GObjectPtr<GtkTextBuffer> buffer_;
     std::unique_ptr<ChangedLines> changed_;
     std::unique_ptr<Bookmarks> bookmarks_;
     std::unique_ptr<EditorGutter> gutter_;

@@ -1,5 +1,5 @@
 // Making caller-supplied lines valid UTF-8 for the text editor's buffer.
-#include "gtkpp/text_editor_text.h"
+#include "gtkpp/text_editor/text.h"
 
 #include <cstddef>
 

@@ -1,5 +1,5 @@
 // Tests of the text editor's undo history: steps, merging of typing, redo.
-#include "gtkpp/text_editor_undo.h"
+#include "gtkpp/text_editor/undo.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // Undo history of the text editor: grouping, merging of typing, undo and redo.
-#include "gtkpp/text_editor_undo.h"
+#include "gtkpp/text_editor/undo.h"
 
 #include <utility>
 
