@@ -140,6 +140,10 @@ set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 # The run-time libraries come from what the binary links, as dpkg-shlibdeps
 # finds them.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+
+# libcurl is loaded by name on the first download, so dpkg-shlibdeps cannot see it.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "libcurl4 (>= 7.85.0)")
+
 # The spot log asks for Courier New, which fontconfig maps to Liberation Mono.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS fonts-liberation)
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)

@@ -3,7 +3,7 @@
 // go over that connection without blocking.
 #include "spotlog/curl_transfer.h"
 
-#include <curl/curl.h>
+#include "spotlog/curl_library.h"
 
 #include <algorithm>
 #include <exception>
@@ -20,12 +20,8 @@ constexpr std::size_t kReadBlock = 64 * 1024;
 // A fast server's bytes are taken in slices, so the loop draws and answers between them.
 constexpr std::size_t kReadSlice = 1024 * 1024;
 
-CURLcode InitialiseCurl() {
-    static const CURLcode result = curl_global_init(CURL_GLOBAL_DEFAULT);
-    return result;
-}
-
 struct Handles {
+    const CurlFunctions* curl = nullptr;
     CURL* easy = nullptr;
     CURLM* multi = nullptr;
     bool added = false;
@@ -35,13 +31,13 @@ struct Handles {
     Handles& operator=(const Handles&) = delete;
     ~Handles() {
         if (added) {
-            curl_multi_remove_handle(multi, easy);
+            curl->multiRemoveHandle(multi, easy);
         }
         if (easy != nullptr) {
-            curl_easy_cleanup(easy);
+            curl->easyCleanup(easy);
         }
         if (multi != nullptr) {
-            curl_multi_cleanup(multi);
+            curl->multiCleanup(multi);
         }
     }
 };
@@ -76,6 +72,7 @@ class Transfer final : public EventLoop::Client {
     std::string_view request_;
     const std::function<bool(std::string_view)>& onBytes_;
     TransferLimits limits_;
+    CurlFunctions curl_;
     Handles handles_;
     char errorText_[CURL_ERROR_SIZE] = {};
 
@@ -90,18 +87,16 @@ class Transfer final : public EventLoop::Client {
     std::exception_ptr error_;
 };
 
-template <typename Value>
-bool SetOption(CURL* easy, CURLoption option, Value value) {
-    return curl_easy_setopt(easy, option, value) == CURLE_OK;
-}
-
 bool Transfer::Setup(const std::string& host, int port) {
-    if (const CURLcode init = InitialiseCurl(); init != CURLE_OK) {
-        Finish(End::LibraryFailure, curl_easy_strerror(init));
+    CurlLoad library = LoadSharedCurl();
+    if (!library.functions) {
+        Finish(End::NoLibrary, std::move(library.failure));
         return false;
     }
-    handles_.easy = curl_easy_init();
-    handles_.multi = curl_multi_init();
+    curl_ = *library.functions;
+    handles_.curl = &curl_;
+    handles_.easy = curl_.easyInit();
+    handles_.multi = curl_.multiInit();
     if (handles_.easy == nullptr || handles_.multi == nullptr) {
         Finish(End::LibraryFailure, "no transfer handle");
         return false;
@@ -109,25 +104,27 @@ bool Transfer::Setup(const std::string& host, int port) {
     CURL* easy = handles_.easy;
     CURLM* multi = handles_.multi;
     const std::string url = "http://" + host + ':' + std::to_string(port) + '/';
+    const auto setOption = [&](CURLoption option, auto value) {
+        return curl_.easySetopt(easy, option, value) == CURLE_OK;
+    };
     // Only the connection is libcurl's; the request and reply are ours, byte for byte.
     const bool configured =
-        SetOption(easy, CURLOPT_URL, url.c_str()) && SetOption(easy, CURLOPT_CONNECT_ONLY, 1L) &&
-        SetOption(easy, CURLOPT_PROTOCOLS_STR, "http") && SetOption(easy, CURLOPT_PROXY, "") &&
-        SetOption(easy, CURLOPT_NOPROXY, "*") && SetOption(easy, CURLOPT_NOSIGNAL, 1L) &&
-        SetOption(easy, CURLOPT_CONNECTTIMEOUT_MS,
-                  static_cast<long>(limits_.connectTimeout.count())) &&
-        SetOption(easy, CURLOPT_ERRORBUFFER, errorText_) &&
-        curl_multi_setopt(multi, CURLMOPT_SOCKETFUNCTION, OnCurlSocket) == CURLM_OK &&
-        curl_multi_setopt(multi, CURLMOPT_SOCKETDATA, this) == CURLM_OK &&
-        curl_multi_setopt(multi, CURLMOPT_TIMERFUNCTION, OnCurlTimer) == CURLM_OK &&
-        curl_multi_setopt(multi, CURLMOPT_TIMERDATA, this) == CURLM_OK;
+        setOption(CURLOPT_URL, url.c_str()) && setOption(CURLOPT_CONNECT_ONLY, 1L) &&
+        setOption(CURLOPT_PROTOCOLS_STR, "http") && setOption(CURLOPT_PROXY, "") &&
+        setOption(CURLOPT_NOPROXY, "*") && setOption(CURLOPT_NOSIGNAL, 1L) &&
+        setOption(CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(limits_.connectTimeout.count())) &&
+        setOption(CURLOPT_ERRORBUFFER, errorText_) &&
+        curl_.multiSetopt(multi, CURLMOPT_SOCKETFUNCTION, OnCurlSocket) == CURLM_OK &&
+        curl_.multiSetopt(multi, CURLMOPT_SOCKETDATA, this) == CURLM_OK &&
+        curl_.multiSetopt(multi, CURLMOPT_TIMERFUNCTION, OnCurlTimer) == CURLM_OK &&
+        curl_.multiSetopt(multi, CURLMOPT_TIMERDATA, this) == CURLM_OK;
     if (!configured) {
         Finish(End::LibraryFailure, "an option was refused");
         return false;
     }
-    const CURLMcode added = curl_multi_add_handle(multi, easy);
+    const CURLMcode added = curl_.multiAddHandle(multi, easy);
     if (added != CURLM_OK) {
-        Finish(End::LibraryFailure, curl_multi_strerror(added));
+        Finish(End::LibraryFailure, curl_.multiStrerror(added));
         return false;
     }
     handles_.added = true;
@@ -191,7 +188,7 @@ void Transfer::SocketReady(int fd, bool readable, bool writable) noexcept {
                 const int mask =
                     (readable ? CURL_CSELECT_IN : 0) | (writable ? CURL_CSELECT_OUT : 0);
                 int running = 0;
-                curl_multi_socket_action(handles_.multi, fd, mask, &running);
+                curl_.multiSocketAction(handles_.multi, fd, mask, &running);
                 AfterCurlAction();
                 break;
             }
@@ -224,7 +221,7 @@ void Transfer::TimerDue() noexcept {
         if (phase_ == Phase::Connecting && curlDue_ && now >= *curlDue_) {
             curlDue_.reset();
             int running = 0;
-            curl_multi_socket_action(handles_.multi, CURL_SOCKET_TIMEOUT, 0, &running);
+            curl_.multiSocketAction(handles_.multi, CURL_SOCKET_TIMEOUT, 0, &running);
             AfterCurlAction();
         }
         ArmTimer();
@@ -235,7 +232,7 @@ void Transfer::TimerDue() noexcept {
 
 void Transfer::AfterCurlAction() {
     int pending = 0;
-    while (const CURLMsg* message = curl_multi_info_read(handles_.multi, &pending)) {
+    while (const CURLMsg* message = curl_.multiInfoRead(handles_.multi, &pending)) {
         if (message->msg != CURLMSG_DONE || phase_ != Phase::Connecting) {
             continue;
         }
@@ -254,7 +251,7 @@ void Transfer::AfterCurlAction() {
                 break;
             default:
                 Finish(End::LibraryFailure,
-                       errorText_[0] != '\0' ? errorText_ : curl_easy_strerror(result));
+                       errorText_[0] != '\0' ? errorText_ : curl_.easyStrerror(result));
                 break;
         }
     }
@@ -262,7 +259,7 @@ void Transfer::AfterCurlAction() {
 
 void Transfer::StartSending() {
     curl_socket_t socket = CURL_SOCKET_BAD;
-    if (curl_easy_getinfo(handles_.easy, CURLINFO_ACTIVESOCKET, &socket) != CURLE_OK ||
+    if (curl_.easyGetinfo(handles_.easy, CURLINFO_ACTIVESOCKET, &socket) != CURLE_OK ||
         socket == CURL_SOCKET_BAD) {
         Finish(End::LibraryFailure, "the connection was lost");
         return;
@@ -277,12 +274,12 @@ void Transfer::SendSome() {
     while (sent_ < request_.size()) {
         std::size_t n = 0;
         const CURLcode result =
-            curl_easy_send(handles_.easy, request_.data() + sent_, request_.size() - sent_, &n);
+            curl_.easySend(handles_.easy, request_.data() + sent_, request_.size() - sent_, &n);
         if (result == CURLE_AGAIN) {
             return;
         }
         if (result != CURLE_OK) {
-            Finish(End::SendFailed, curl_easy_strerror(result));
+            Finish(End::SendFailed, curl_.easyStrerror(result));
             return;
         }
         sent_ += n;
@@ -297,12 +294,12 @@ void Transfer::ReceiveSome() {
     std::size_t taken = 0;
     while (taken < kReadSlice && phase_ == Phase::Receiving) {
         std::size_t n = 0;
-        const CURLcode result = curl_easy_recv(handles_.easy, buffer_.data(), buffer_.size(), &n);
+        const CURLcode result = curl_.easyRecv(handles_.easy, buffer_.data(), buffer_.size(), &n);
         if (result == CURLE_AGAIN) {
             return;
         }
         if (result != CURLE_OK) {
-            Finish(End::ReceiveFailed, curl_easy_strerror(result));
+            Finish(End::ReceiveFailed, curl_.easyStrerror(result));
             return;
         }
         if (n == 0) {

@@ -1,6 +1,7 @@
-// The one place that uses libcurl: it connects to a host over TCP, sends request bytes and hands
-// over what comes back, all driven by an EventLoop so the caller's loop keeps running meanwhile.
-// It does not build requests, read replies or word messages; it reports what happened.
+// The one place that drives libcurl (loaded on its first use by curl_library): it connects to a
+// host over TCP, sends request bytes and hands over what comes back, all driven by an EventLoop so
+// the caller's loop keeps running meanwhile. It does not build requests, read replies or word
+// messages; it reports what happened.
 #pragma once
 
 #include <chrono>
@@ -32,6 +33,7 @@ struct TransferOutcome {
         Stalled,          // nothing arrived for the stall time-out
         TimeUp,           // the overall time-out ran out
         LibraryFailure,   // libcurl failed in a way of its own; `detail` has its words
+        NoLibrary,        // libcurl could not be loaded; `detail` says why, for the user
     };
     End end = End::Complete;
     std::string detail;

@@ -58,6 +58,8 @@ std::string BuildRequest(const HttpUrl& url,
         case End::TimeUp:
             throw HttpClientError("The server did not finish sending the page within " +
                                   DurationText(limits.overallTimeout));
+        case End::NoLibrary:
+            throw HttpClientError(outcome.detail);
         case End::LibraryFailure:
         case End::Complete:
         case End::PeerClosed:
