@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // "Get log" end to end against curl fetching the same page from the same loopback server.
 //
 // A fake spot database on 127.0.0.1 serves a 500-row page. The Linkwise side is the real window

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // "Get log" with the largest pages the program accepts, in the real window: how soon after the
 // click the window answers input again, the longest time its main loop stood still on the way,
 // and the peak resident memory of the process.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Throughput of extracting the spot lines of a downloaded page and of splitting it into lines.
 #include <benchmark/benchmark.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Row extraction against GNU sed doing the same edits on the same page, side by side in one run.
 //
 // Both sides start from the same generated spot database page. Linkwise extracts the spot lines

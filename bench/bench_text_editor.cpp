@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Benchmarks of the text editor control: loading and appending a long spot log, and drawing a
 // scrolled view of 100,000 lines against one of 10. Needs a display: run under xvfb-run.
 #include <benchmark/benchmark.h>

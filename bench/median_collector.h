@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // MedianCollector: a console reporter that also keeps the median wall and CPU time of
 // each repeated benchmark and its counters, by name, so a driver can print ratios
 // against a peer measured in the same run.

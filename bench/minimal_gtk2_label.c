@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 /* The start-up and memory yardstick: a window of Linkwise's size showing one line of text, so it
  * pays for the text stack (fontconfig, Pango, HarfBuzz, FreeType) that any window with text needs.
  * Built twice, once also linked with libcurl (never called), to show what loading that library and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 /* The least a GTK 2 program does to map one empty window: shows what the text in the label window
  * (the yardstick, minimal_gtk2_label.c) costs on top. */
 #include <gtk/gtk.h>

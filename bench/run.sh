@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Runs the speed measurements that bench/README.md reports, in one go under one Xvfb, each beside
 # its peer: start-up and idle memory, row extraction against sed, Get log against curl.
 # Usage: sh bench/run.sh [BUILD_DIR]    (default: build-bench, configured as a Release build)

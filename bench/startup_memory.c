@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 /* Start-up time (exec to the main window mapped) and idle resident size of X11 programs,
  * measured side by side.
  *

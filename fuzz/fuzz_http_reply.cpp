@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Fuzzes the reading of whatever bytes the spot database sends back, fed in pieces as a socket
 // would hand them over.
 #include <cstddef>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Fuzzes the spot row extraction on pages of arbitrary bytes against the plain reference.
 #include <cstddef>
 #include <cstdint>

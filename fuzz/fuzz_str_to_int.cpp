@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Fuzzes the integer conversion of spot line fields against a plain reference reading.
 #include <cstddef>
 #include <cstdint>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Fuzzes the UTF-8 check and the splitting of downloaded page bytes into the page buffer's lines.
 #include <cstddef>
 #include <cstdint>

@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the libFuzzer targets with clang in build-fuzz and runs each of them for
 # FUZZ_SECONDS (default 60). Usage: scripts/fuzz.sh [target...], where a target is
 # row_extraction, stream_lines, str_to_int or http_reply (all when none is given).

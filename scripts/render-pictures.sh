@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Re-renders the verdict pictures and the window icon in resources/ from their SVG sources.
 # Run by hand after editing an SVG; the build only embeds the PNGs. Needs rsvg-convert
 # (librsvg2-bin) and ImageMagick's convert and identify.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Link arithmetic in whole decibels and the texts that report it.
 #include "calc/link_calculation.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The link calculation: the SNR the user's own station would give over a
 // spotted path, its margin over the mode's requirement, the verdict, and the
 // texts that report them. It does not show anything; the window does.

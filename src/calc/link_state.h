@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // LinkState: the stored inputs of the link calculation and its last result,
 // all in whole decibels. It mirrors the window's spin fields but is not read
 // back from them; it knows nothing of any window.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Power caption: dBm to milliwatts or watts in fixed-point text.
 #include "calc/power_caption.h"
 

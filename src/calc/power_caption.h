@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The caption shown beside a power field: a power in dBm as milliwatts (up to
 // 30 dBm) or watts (above). Pure text; it does not touch any label.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Look-ups into the mode requirement table that never step outside it.
 #include "calc/required_snr.h"
 

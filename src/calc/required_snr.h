@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The SNR each operating mode needs, indexed by the mode's position in the mode
 // selector. It only answers look-ups; choosing the mode is the window's job.
 #pragma once

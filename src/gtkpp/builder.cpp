@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Loading layouts and pictures from compiled-in resources.
 #include "gtkpp/builder.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Builder: a window layout loaded from the program's compiled-in resources.
 // It hands out the widgets by name and fails loudly when the layout or a named
 // widget is missing; it does not wire any event.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The hourglass over all of the program's windows during a blocking call.
 #include "gtkpp/busy_cursor.h"
 

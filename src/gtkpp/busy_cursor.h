@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // BusyCursor: the hourglass over the whole program for as long as it lives:
 // over every top-level window and every window inside them (an entry's text
 // area, a text view), and over a dialog opened meanwhile. Each window gets its

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Drop-down list with an edit field over GtkComboBox (has-entry).
 #include "gtkpp/combo_box.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // ComboBox: a drop-down list with an edit field. Picking an item selects it;
 // typing into the field leaves no item selected, even when the text equals an
 // item. The field is its only Tab stop: the arrow button takes no focus, and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Labels, push buttons, pictures and labelled edits over their GTK widgets.
 #include "gtkpp/controls.h"
 

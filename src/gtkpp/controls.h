@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The simple typed controls of a window: labels, push buttons, pictures and
 // edits with a label above them. Each wraps widgets that the window's layout
 // created; each event is a std::function run through GuardedCall. They keep

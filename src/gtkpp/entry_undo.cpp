@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Undo history of a GtkEntry: recording its edits and applying undo steps.
 #include "gtkpp/entry_undo.h"
 

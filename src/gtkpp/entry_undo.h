@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // EntryUndo: undo and redo for a single-line GtkEntry, which has none of its
 // own. Every change of the entry's text is recorded (typing, deleting,
 // pasting, and the program's own changes such as a spin field's step), the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Modal error dialogs: the generic report and the plain "Error" message.
 #include "gtkpp/error_report.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The generic error report for an exception that leaves a window handler, and
 // the plain "Error" dialog that handlers show for failures they catch. They
 // only show dialogs; catching is GuardedCall's job. However long the text,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Fixed-size top-level window and resolution scaling.
 #include "gtkpp/form.h"
 

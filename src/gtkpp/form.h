@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Form: a top-level window of fixed size whose controls sit at fixed places.
 // It reads the caption, sets the icon, keeps the window from being resized or
 // maximised and scales the whole layout for the screen's resolution.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // GObjectPtr: owns one reference to a GObject (a builder, a pixbuf, a Pango
 // layout, a text view kept alive) and drops it when it goes. It is the one
 // way the GTK layer holds a GObject; C types that are no GObject (a cursor, a

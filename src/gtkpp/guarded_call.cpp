@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Exception boundary for GTK callbacks: the report of what escaped.
 #include "gtkpp/guarded_call.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The boundary between GTK's C frames and our C++ handlers: every callback we
 // hand to GTK runs its C++ work through GuardedCall, so no exception ever
 // unwinds through C code. It does not decide how a failure looks; the error

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // PageBuffer: the window's hidden page buffer, a control of the layout (a text view in a scrolled
 // window) that holds the lines of the last downloaded page. The lines are kept as a plain list and
 // never given to the view: a text view lays out every line it holds, shown or not, and a page can

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Integer spin field over GtkSpinButton, with the value taken from its text.
 #include "gtkpp/spin_edit.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // SpinEdit: an integer spin field. Its value is read from the text at every
 // change, so a handler sees what the user is typing: a number beyond the range
 // reads as the nearest end, text that is not a number as the last valid value.

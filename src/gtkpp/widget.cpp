@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Placement, font, visibility and accessibility of a wrapped GtkWidget.
 #include "gtkpp/widget.h"
 

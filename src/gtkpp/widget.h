@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Widget: the base of our typed controls. It wraps a GtkWidget that the
 // window's widget tree owns, places it in the window's GtkFixed, sets its font
 // in pixels and names it for assistive technology. It owns no GTK object and

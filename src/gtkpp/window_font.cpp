@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // One rc style giving a window's widgets their font.
 #include "gtkpp/window_font.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The font that every widget inside a named window inherits unless it sets its
 // own. One rc style for the whole window lays the controls out once with their
 // font, where a font per control would restyle and measure each of them again.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Loading libcurl with dlopen on first use: the functions resolved by name, the library
 // initialised once.
 #include "spotlog/curl_library.h"

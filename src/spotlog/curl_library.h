@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // libcurl loaded when the first download needs it rather than at start: the program does not link
 // it, so starting the window costs neither its loading nor that of the libraries it pulls in.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The TCP transfer over libcurl: its multi interface makes the connection through the caller's
 // event loop (socket watches and a timer instead of a blocking wait), then the request and reply
 // go over that connection without blocking.

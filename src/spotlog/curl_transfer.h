@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The one place that drives libcurl (loaded on its first use by curl_library): it connects to a
 // host over TCP, sends request bytes and hands over what comes back, all driven by an EventLoop so
 // the caller's loop keeps running meanwhile. It does not build requests, read replies or word

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The spot page download: one HTTP client per call, its own failures turned into an error text,
 // everything else left to the caller.
 #include "spotlog/download_to_stream.h"

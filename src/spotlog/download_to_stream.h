@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The download of one spot database page into memory, turning the HTTP client's own failures into
 // a message for an error dialog. It does not build the URL and does not read the page.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // EventLoop: what a download needs from the loop it waits in: socket watches, one timer, and a
 // wait that the download ends, or that the user may give up. It knows nothing of HTTP; the loop
 // itself (a poll loop, the window's main loop) lives with whoever provides it.

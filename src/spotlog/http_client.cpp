@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The HTTP GET client: the request built from the URL, the transfer run in the event loop, the
 // reply read as it arrives, and each outcome turned into the user's message.
 #include "spotlog/http_client.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // HttpClient: the program's HTTP/1.1 GET client. It sends exactly the request the spot database
 // query needs, reads the reply by the program's rules and words every outcome for the user. It
 // speaks plain http only: no TLS, no proxy, no redirects, no kept connections, no compression, no

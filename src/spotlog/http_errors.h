@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The two kinds of download failure the program tells apart: the HTTP client's own, shown in the
 // "Error" dialog, and the socket layer's, left to the generic error report.
 #pragma once

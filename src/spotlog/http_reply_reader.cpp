@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Reading an HTTP/1.1 reply from its bytes: status line, headers, framing and body.
 #include "spotlog/http_reply_reader.h"
 

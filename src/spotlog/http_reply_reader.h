@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // HttpReplyReader: reads one HTTP/1.1 reply from the bytes as they arrive: the status line, the
 // headers and the body's framing (Content-Length, chunked coding or the server's close). It only
 // reads bytes handed to it; it does not touch a socket, time anything or know the request.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Parsing of the URLs the HTTP client sends.
 #include "spotlog/http_url.h"
 

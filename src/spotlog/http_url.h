@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The "http://host[:port]/path?query" URLs the HTTP client can send. It parses and checks; it does
 // not encode, decode or normalise anything.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The blocking poll(2) loop for downloads outside a window.
 #include "spotlog/poll_event_loop.h"
 

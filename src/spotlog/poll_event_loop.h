@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // PollEventLoop: an EventLoop over poll(2) that blocks the calling thread until the client stops
 // it, for downloads outside a window (tests, tools). It is never given up by a user.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The spot database query URL and the escaping of the callsign fields in it.
 #include "spotlog/query_url.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The spot database query: the band and line-limit values of the two drop-down
 // lists, the escaping of the two callsign fields, and the request URL built from
 // them. Pure text; it does not read any control and does not download anything.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Spot row extraction by the row markers and cell boundaries of the HTML table, in one pass over
 // the page's bytes with one output buffer.
 #include "spotlog/row_extraction.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Turning the table rows of a spot database page into spot lines.
 //
 // A spot line is the cell texts of one row separated by ";". The extraction works on each page

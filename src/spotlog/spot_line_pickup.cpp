@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Spot line pick-up: the fields of a spot line, one cut at a time.
 #include "spotlog/spot_line_pickup.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Reading the fields of a spot line for the calculator.
 //
 // ReadSpotLineFields takes a spot line apart into the five texts the pick-up

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Long spot lines cut for the log's display, kept whole for the pick-up.
 #include "spotlog/spot_log_lines.h"
 

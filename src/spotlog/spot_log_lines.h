@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // SpotLogLines: the spot lines as the spot log shows them. A line too long for the log to lay out
 // in reasonable time is shown cut, with a mark saying so, while the whole line is kept for the
 // pick-up. It does not extract lines or touch the log itself.

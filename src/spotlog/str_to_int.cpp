@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Text to integer in the notations a spot line's numeric field may use.
 #include "spotlog/str_to_int.h"
 

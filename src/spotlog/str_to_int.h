@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Text to integer for the numeric fields of a spot line.
 //
 // StrToInt reads the whole text as one signed 64-bit integer in decimal, hex,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Page bytes to lines: the byte-order mark and the three kinds of line break.
 #include "spotlog/stream_lines.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Splitting a downloaded page into its text lines, for the page buffer and the row extraction.
 //
 // A byte-order mark is honoured and removed, and the text is broken into lines at CR, LF or

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Comparisons that ignore the case of ASCII letters.
 #include "text/ascii_case.h"
 

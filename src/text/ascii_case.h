@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Letter case of ASCII text, shared by the spot log code, the mode look-up and the GTK layer.
 //
 // Only A-Z and a-z have a case here; every other byte, non-ASCII included, is compared exactly.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Strict UTF-8 validation and the Latin-1 to UTF-8 conversion.
 #include "text/utf8.h"
 

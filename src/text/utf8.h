@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // UTF-8 checks and conversions shared by the spot log code and the GTK layer.
 //
 // These work on byte strings and know nothing of lines, views or pages: whoever shows a text

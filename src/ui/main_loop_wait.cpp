@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Waiting for a download in the window's main loop, with the window's input held off.
 #include "ui/main_loop_wait.h"
 

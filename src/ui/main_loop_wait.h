@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // MainLoopWait: the window's main loop as the EventLoop a download waits in. While it waits the
 // window is drawn and answers the window manager (its liveness ping included), but no input
 // reaches a control: Escape gives the wait up, closing the window gives it up and ends the

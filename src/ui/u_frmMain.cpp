@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window: creation from the compiled-in layout, starting state,
 // scaling and event wiring.
 #include "ui/u_frmMain.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // TfrmMain: the main window of Linkwise. It owns the controls of the layout,
 // puts them into their starting state, and holds the handlers that wire the
 // controls to the link calculation and the spot log. The arithmetic, the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window's event handlers: thin glue between the controls and the
 // link calculation and spot log logic.
 #include <cstdint>

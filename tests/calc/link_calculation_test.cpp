@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The link arithmetic, the margin boundaries of the verdict and the texts.
 #include "calc/link_calculation.h"
 

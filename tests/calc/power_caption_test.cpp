@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Power captions: milliwatts up to 30 dBm, watts with one decimal above.
 #include "calc/power_caption.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The generic error report on the display: its title, its buttons, and that an
 // exception leaving a handler reaches it instead of unwinding through GTK.
 #include "gtkpp/error_report.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The text of the generic error report, built without any display.
 #include <gtest/gtest.h>
 

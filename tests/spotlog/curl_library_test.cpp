@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Loading libcurl by name: what the user is told when the library is missing or is not libcurl.
 #include "spotlog/curl_library.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Tests of the spot page download: the request it sends, and which failures come back as an error
 // text and which pass on as exceptions. The reply rules themselves are the client's tests.
 #include "spotlog/download_to_stream.h"

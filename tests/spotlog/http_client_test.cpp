@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Tests of the HTTP client against the loopback fake spot database: the exact
 // request, the reply rules, and which failure is reported with which kind.
 #include "spotlog/http_client.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Tests of reading a reply from its bytes alone, however the socket happens to split them.
 #include "spotlog/http_reply_reader.h"
 

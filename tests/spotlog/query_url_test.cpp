@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Tests of the spot database query: list values, callsign escaping and the URL.
 #include "spotlog/query_url.h"
 

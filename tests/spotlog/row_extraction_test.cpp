@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Tests for turning spot database table rows into spot lines.
 #include "spotlog/row_extraction.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Tests for picking up the fields of a spot line.
 #include "spotlog/spot_line_pickup.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Tests of the spot lines as the log shows them: long lines cut with a mark, kept whole behind it.
 #include "spotlog/spot_log_lines.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Tests for reading the numeric fields of a spot line as integers.
 #include "spotlog/str_to_int.h"
 

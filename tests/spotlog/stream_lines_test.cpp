@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Tests for splitting downloaded page bytes into the lines of the page buffer.
 #include "spotlog/stream_lines.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Tests of the ASCII letter case helpers.
 #include "text/ascii_case.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Tests of the strict UTF-8 check and the conversions to UTF-8.
 #include "text/utf8.h"
 

@@ -1,4 +1,5 @@
 #!/usr/bin/python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Reads and drives the running Linkwise window over AT-SPI, as a screen reader
 or an automation script would: every control is found by its accessible id, and
 its text or value read; pressing "Calc" shows the result."""

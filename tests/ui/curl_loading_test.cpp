@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // libcurl in the real window: not loaded while the window starts, loaded by the first "Get log".
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // "Get log" in the real window against a fake spot database on loopback: the
 // request it sends, the page buffer and spot log it fills, the busy cursor,
 // and how each kind of failure reaches the user.

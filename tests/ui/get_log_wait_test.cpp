@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // "Get log" while the server is slow: the window keeps being drawn and answering the window
 // manager, takes no input but Escape (which gives the wait up) and closing (which ends the
 // program); a server that never finishes is given up after the overall limit. A second X

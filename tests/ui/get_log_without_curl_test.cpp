@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // "Get log" in the real window when libcurl cannot be loaded: run with a broken libcurl.so.4 first
 // on the library path (see tests/CMakeLists.txt), the window still starts and the download ends
 // in the "Error" dialog naming the library and the reason.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The window driven from the keyboard: one Tab stop per control in the order
 // of the layout, drop-down lists that open without a stop of their own for
 // the arrow, and undo in every edit field.

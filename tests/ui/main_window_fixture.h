@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A fixture that opens the real main window on the test display and closes it
 // afterwards, with small helpers to read what it shows.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The band and line-count lists of the real window against the query it
 // sends: every item the layout offers gives its own value, typed text none.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Scaling of the whole layout to the screen's resolution after creation.
 #include <gtest/gtest.h>
 #include <gtk/gtk.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The spin fields driven as a user drives them: typing a value, then the wheel,
 // the arrow buttons, the keys or undo. Every step starts from the value the
 // change handler reads and runs the handler once.

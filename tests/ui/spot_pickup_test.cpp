@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The whole typical use in the real window: "Get log" against a fake spot
 // database, then a double-click on a spot line loads that spot into the
 // calculation and shows its verdict.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window in the real toolkit: its starting state, which changes
 // recalculate, the mode selector and the verdict pictures.
 #include <gdk/gdkkeysyms.h>

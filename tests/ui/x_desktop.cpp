@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The desktop's own connection to the test display.
 #include "x_desktop.h"
 

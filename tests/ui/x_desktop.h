@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // XDesktop: a second connection to the test display that plays the desktop around a window (the
 // window manager's ping, a window moving off it). Xlib stays inside its source file: its macros
 // clash with names in the tests.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Non-antialiased rendering for the text editor's text view and gutter.
 //
 // GtkTextView draws with Pango contexts of its own, not with the widget's shared one, and offers

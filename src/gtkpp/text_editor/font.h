@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Crisp text for the text editor: the editor draws its text and its gutter without antialiasing,
 // like a programmer's editor on a bitmap display. This only sets how glyphs are rendered; the
 // font itself is chosen with Widget::SetFont.

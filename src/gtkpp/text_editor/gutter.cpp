@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Layout and drawing of the text editor's left gutter.
 #include "gtkpp/text_editor/gutter.h"
 

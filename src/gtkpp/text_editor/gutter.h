@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The text editor's left gutter, drawn in the text view's left border window: from left to right a
 // bookmark column, the line numbers, a change bar for lines the user edited, a separator and a
 // folding column (plain text has no folds, so it stays empty). It draws only the lines inside the

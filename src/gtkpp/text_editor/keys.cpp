@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Recognising the text editor's key commands.
 #include "gtkpp/text_editor/keys.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The text editor's own key commands on top of GtkTextView's bindings: undo, redo and the
 // numbered bookmarks. It only tells which command a key press is; the editor carries it out.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Line-bound marks of the text editor: change bar lines and bookmarks.
 #include "gtkpp/text_editor/line_marks.h"
 

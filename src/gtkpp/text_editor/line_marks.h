@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Marks that belong to lines of a text buffer rather than to characters: the editor's change bar
 // (lines the user edited) and its ten numbered bookmarks. Each is a GtkTextMark at the start of
 // its line, so it follows the line when text is inserted or deleted above it. The owner reports

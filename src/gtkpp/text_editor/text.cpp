@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Making caller-supplied lines valid UTF-8 for the text editor's buffer.
 #include "gtkpp/text_editor/text.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Text preparation for the text editor: turns the byte lines callers hand it into the text a
 // GtkTextBuffer accepts. It does not touch any widget.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The text editor control: line list, user edits, undo, bookmarks and double click on a
 // GtkTextView.
 #include "gtkpp/text_editor/text_editor.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // TextEditor: the programmer's-editor text control of our windows (the spot log), a GtkTextView
 // in a GtkScrolledWindow that the window's layout created.
 //

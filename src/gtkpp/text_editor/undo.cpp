@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Undo history of the text editor: grouping, merging of typing, undo and redo.
 #include "gtkpp/text_editor/undo.h"
 

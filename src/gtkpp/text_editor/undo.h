@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The text editor's undo history: the user's edits as character offsets and texts, grouped as the
 // user made them, with consecutive typing (or deleting) of single characters merged into one step.
 // It only keeps records; applying them to a buffer is the editor's job, and it knows nothing of

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Tests of the text editor control on a real GtkTextView: line list, user edits, undo, change
 // bars, bookmarks, double click, gutter and crisp text.
 #include "gtkpp/text_editor/text_editor.h"

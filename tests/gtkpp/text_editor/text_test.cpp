@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Tests of making caller-supplied lines valid text for the editor's buffer.
 #include "gtkpp/text_editor/text.h"
 

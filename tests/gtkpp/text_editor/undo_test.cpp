@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Tests of the text editor's undo history: steps, merging of typing, redo.
 #include "gtkpp/text_editor/undo.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Key, button and scroll events made the way the X server would send them.
 #include "support/gtk/gtk_events.h"
 

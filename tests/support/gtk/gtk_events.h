@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Synthesised input for code that drives real GTK widgets (the GUI tests and
 // the benchmarks): key presses, scroll notches, mouse clicks and moves delivered as X
 // would deliver them, and running the main loop until pending work is done.

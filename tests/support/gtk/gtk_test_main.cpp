@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Test entry for suites that drive real GTK widgets: starts GTK on the display
 // (Xvfb under `make test`) before GoogleTest runs.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Dialog answering for GTK tests.
 #include "support/gtk/gtk_test_support.h"
 

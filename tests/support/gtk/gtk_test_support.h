@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Helpers for tests that drive real GTK widgets: answering the modal dialogs a
 // handler opens. Input events and main-loop flushing are in gtk_events.h.
 #pragma once

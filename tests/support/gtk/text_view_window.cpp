@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A text view in a scrolled window in a top-level window, as a layout places a text editor.
 #include "support/gtk/text_view_window.h"
 

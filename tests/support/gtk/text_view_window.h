@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The widgets a window's layout makes for a text editor control, built in code for the
 // editor's tests and benchmark: a top-level window holding a GtkFixed with a scrolled window
 // around a text view. It makes no editor; the caller wraps the widgets and destroys the window.

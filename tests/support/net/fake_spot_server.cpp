@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The loopback fake of the spot database used by the download tests.
 #include "support/net/fake_spot_server.h"
 

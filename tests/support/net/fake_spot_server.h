@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A stand-in for the spot database in tests: a loopback HTTP server that
 // records each request and answers with scripted raw bytes. It does not parse
 // or check requests and knows nothing of GTK, so any test can use it, GUI tests

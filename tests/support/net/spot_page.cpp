@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Seeded spot rows and the legacy HTML page that carries them.
 #include "spot_page.h"
 

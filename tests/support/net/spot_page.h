@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Spot database pages in the legacy HTML form, for tests and benchmarks.
 //
 // The pages are built from seeded, varied spot rows, so the same arguments give

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The row extraction written as plainly as it is described, as the yardstick of the fast one.
 #include "support/spotlog/reference_row_extraction.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A plain row extraction that follows the rules step by step, one std::string per line, for the
 // tests and the fuzzer to check the program's single-pass extraction against. Not for the program.
 #pragma once
