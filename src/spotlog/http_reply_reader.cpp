@@ -143,14 +143,7 @@ bool HttpReplyReader::Feed(std::string_view bytes) {
                     bytes = {};
                     break;
                 }
-                const auto take =
-                    static_cast<std::size_t>(std::min<std::uint64_t>(left_, bytes.size()));
-                AppendBody(bytes.substr(0, take));
-                bytes.remove_prefix(take);
-                left_ -= take;
-                if (left_ == 0) {
-                    phase_ = Phase::Done;
-                }
+                TakeCountedBody(bytes, Phase::Done);
                 break;
             }
             case Phase::ChunkSize: {
@@ -167,14 +160,7 @@ bool HttpReplyReader::Feed(std::string_view bytes) {
                 break;
             }
             case Phase::ChunkData: {
-                const auto take =
-                    static_cast<std::size_t>(std::min<std::uint64_t>(left_, bytes.size()));
-                AppendBody(bytes.substr(0, take));
-                bytes.remove_prefix(take);
-                left_ -= take;
-                if (left_ == 0) {
-                    phase_ = Phase::ChunkEnd;
-                }
+                TakeCountedBody(bytes, Phase::ChunkEnd);
                 break;
             }
             case Phase::ChunkEnd: {
@@ -289,6 +275,16 @@ void HttpReplyReader::ChunkSizeLine(std::string_view line) {
     }
     left_ = value;
     phase_ = value == 0 ? Phase::Trailers : Phase::ChunkData;
+}
+
+void HttpReplyReader::TakeCountedBody(std::string_view& bytes, Phase next) {
+    const auto take = static_cast<std::size_t>(std::min<std::uint64_t>(left_, bytes.size()));
+    AppendBody(bytes.substr(0, take));
+    bytes.remove_prefix(take);
+    left_ -= take;
+    if (left_ == 0) {
+        phase_ = next;
+    }
 }
 
 void HttpReplyReader::AppendBody(std::string_view bytes) {

@@ -55,6 +55,9 @@ class HttpReplyReader {
     void HeaderLine(std::string_view line);
     void HeadersEnded();
     void ChunkSizeLine(std::string_view line);
+    // Takes up to `left_` bytes of body from the front of `bytes`; `next` follows once none are
+    // left.
+    void TakeCountedBody(std::string_view& bytes, Phase next);
     void AppendBody(std::string_view bytes);
 
     std::string& body_;
