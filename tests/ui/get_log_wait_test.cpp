@@ -180,25 +180,10 @@ TEST_F(GetLogWaitTest, ClosingTheWindowWhileWaitingEndsTheEventLoopAtOnce) {
         event->any.send_event = TRUE;
         Queue(event);
     });
-    // A guard, so that a window that does not end the loop fails instead of hanging.
-    bool timedOut = false;
-    const guint guard = g_timeout_add_seconds(
-        10,
-        [](gpointer flag) -> gboolean {
-            *static_cast<bool*>(flag) = true;
-            gtk_main_quit();
-            return G_SOURCE_REMOVE;
-        },
-        &timedOut);
-
     const auto start = Clock::now();
-    gtk_main();
+    ASSERT_TRUE(gtktest::RunMainUntilQuit(10));
     const auto took = Clock::now() - start;
-    if (!timedOut) {
-        g_source_remove(guard);
-    }
 
-    ASSERT_FALSE(timedOut);
     ASSERT_TRUE(closed);
     // The close comes 300 ms after the click; the server would answer after 2 s.
     EXPECT_LT(took, 1300ms);

@@ -82,21 +82,7 @@ TEST_F(MainWindowTest, ClosingTheWindowEndsTheEventLoop) {
             return FALSE;
         },
         frm->Window.Handle());
-    // A guard, so that a window that does not end the loop fails instead of hanging.
-    bool timedOut = false;
-    const guint guard = g_timeout_add_seconds(
-        10,
-        [](gpointer flag) -> gboolean {
-            *static_cast<bool*>(flag) = true;
-            gtk_main_quit();
-            return FALSE;
-        },
-        &timedOut);
-    gtk_main();
-    EXPECT_FALSE(timedOut);
-    if (!timedOut) {
-        g_source_remove(guard);
-    }
+    EXPECT_TRUE(gtktest::RunMainUntilQuit(10));
 }
 
 TEST_F(MainWindowTest, PicturesLieOnTopOfEachOtherRightOfTheResult) {

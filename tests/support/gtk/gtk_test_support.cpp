@@ -146,4 +146,21 @@ void ResetDialogs() {
     answered = 0;
 }
 
+bool RunMainUntilQuit(unsigned seconds) {
+    bool timedOut = false;
+    const guint guard = g_timeout_add_seconds(
+        seconds,
+        [](gpointer flag) -> gboolean {
+            *static_cast<bool*>(flag) = true;
+            gtk_main_quit();
+            return G_SOURCE_REMOVE;
+        },
+        &timedOut);
+    gtk_main();
+    if (!timedOut) {
+        g_source_remove(guard);
+    }
+    return !timedOut;
+}
+
 }  // namespace gtktest

@@ -45,6 +45,10 @@ class DialogCloser {
     int closed_ = 0;
 };
 
+// Runs gtk_main until something quits it, or for at most `seconds`, so that a window that does
+// not end the loop fails its test instead of hanging it. True when it ended by itself.
+bool RunMainUntilQuit(unsigned seconds);
+
 // Number of dialogs answered since the test began (reset by ResetDialogs).
 int AnsweredDialogs();
 void ResetDialogs();
