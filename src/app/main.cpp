@@ -5,6 +5,7 @@
 
 #include "gtkpp/error_report.h"
 #include "gtkpp/guarded_call.h"
+#include "gtkpp/window_font.h"
 #include "ui/u_frmMain.h"
 
 #include <cstdio>
@@ -26,6 +27,7 @@ int main(int argc, char** argv) {
             return 0;
         }
     }
+    gtkpp::StartLoadingFonts();
     gtk_init(&argc, &argv);
     std::unique_ptr<TfrmMain> frmMain;
     gtkpp::GuardedCall([&] { frmMain = std::make_unique<TfrmMain>(); });

@@ -1,15 +1,27 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// One rc style giving a window's widgets their font.
+// The font a window's widgets take (one rc style), the placeholder style's font, and
+// fonts loading from the start.
 #include "gtkpp/window_font.h"
 
 #include <gtk/gtk.h>
+#include <pango/pangocairo.h>
+
+#include <clocale>
 
 namespace gtkpp {
+namespace {
 
-void SetWindowFont(const std::string& windowName, const std::string& family, double pixels) {
-    // Locale-independent: gtk_init has set the user's locale, which may write "12,5".
+// Locale-independent: gtk_init has set the user's locale, which may write "12,5".
+std::string PixelsText(double pixels) {
     char size[G_ASCII_DTOSTR_BUF_SIZE];
     g_ascii_formatd(size, sizeof size, "%g", pixels);
+    return size;
+}
+
+}  // namespace
+
+void SetWindowFont(const std::string& windowName, const std::string& family, double pixels) {
+    const std::string size = PixelsText(pixels);
     // A style of its own per window and size: GTK keeps the styles it made
     // from an rc style, so changing one in place would not reach them. A rule
     // read later wins over an earlier one for the same window.
@@ -22,6 +34,23 @@ void SetWindowFont(const std::string& windowName, const std::string& family, dou
         gtk_rc_parse_string(rc.c_str());
         lastRead = rc;
     }
+}
+
+void SetPlaceholderFont(const std::string& family, double pixels) {
+    GtkStyle* placeholder = gtk_widget_get_default_style();
+    pango_font_description_free(placeholder->font_desc);
+    placeholder->font_desc =
+        pango_font_description_from_string((family + " " + PixelsText(pixels) + "px").c_str());
+}
+
+void StartLoadingFonts() {
+    // The locale is set here, as gtk_init would set it, and not while fontconfig's thread
+    // reads the numbers in its configuration with the C library's locale-dependent parsing.
+    if (!setlocale(LC_ALL, "")) {
+        g_warning("Locale not supported by C library.\n\tUsing the fallback 'C' locale.");
+    }
+    gtk_disable_setlocale();
+    pango_cairo_font_map_get_default();
 }
 
 }  // namespace gtkpp

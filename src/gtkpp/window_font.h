@@ -1,8 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The font that every widget inside a named window inherits unless it sets its
-// own. One rc style for the whole window lays the controls out once with their
-// font, where a font per control would restyle and measure each of them again.
-// It does not touch other windows (dialogs keep the theme's font).
+// Fonts as a window is built: the font that every widget inside a named window
+// inherits unless it sets its own, the font of GTK's placeholder style, and
+// reading the installed fonts early. One rc style for the whole window lays the
+// controls out once with their font, where a font per control would restyle
+// and measure each of them again. Other windows (dialogs, menus) keep the
+// theme's font.
 #pragma once
 
 #include <string>
@@ -12,5 +14,21 @@ namespace gtkpp {
 // Must run before the window's widgets are created. `pixels` is the absolute
 // size at the screen's resolution.
 void SetWindowFont(const std::string& windowName, const std::string& family, double pixels);
+
+// GTK hands every new widget a shared placeholder style until the widget is
+// placed in a window and takes its own, and a few widgets measure text while
+// they still hold it (an entry looks for its password character when it is
+// made, a drop-down list sizes its menu items before adding them). Giving the
+// placeholder the window's font spares loading the theme's font at start,
+// which nothing in the window shows. No widget draws with the placeholder:
+// dialogs, menus and tooltips still take the theme's font.
+void SetPlaceholderFont(const std::string& family, double pixels);
+
+// Creates the default font map now, which sets Pango reading the font
+// configuration and the list of installed fonts in a thread of its own. Called
+// before gtk_init, that reading overlaps the connection to the display and
+// the building of the window instead of holding up the first control that
+// measures its text. It sets the user's locale first, in gtk_init's place.
+void StartLoadingFonts();
 
 }  // namespace gtkpp

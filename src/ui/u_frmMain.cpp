@@ -33,7 +33,9 @@ std::string Resource(const char* name) {
 // The controls' common font has to be in place, at the screen's resolution,
 // before the layout creates them.
 std::string LayoutWithUiFont(const char* family, double pixels) {
-    gtkpp::SetWindowFont("frmMain", family, pixels * gtkpp::ScreenScaleFactor());
+    const double scaled = pixels * gtkpp::ScreenScaleFactor();
+    gtkpp::SetWindowFont("frmMain", family, scaled);
+    gtkpp::SetPlaceholderFont(family, scaled);
     return Resource("main_window.ui");
 }
 

@@ -28,21 +28,27 @@ bool operator==(const Bounds& a, const Bounds& b) {
 namespace {
 
 // The font a widget draws its text in, as "Family 12px" (or "pt" for a size in points).
-std::string DrawnFont(GtkWidget* widget) {
-    const PangoFontDescription* font = gtk_widget_get_style(widget)->font_desc;
+std::string DrawnFont(const PangoFontDescription* font) {
     const bool pixels = pango_font_description_get_size_is_absolute(font);
     return std::string(pango_font_description_get_family(font)) + " " +
            std::to_string(pango_font_description_get_size(font) / PANGO_SCALE) +
            (pixels ? "px" : "pt");
 }
 
+std::string DrawnFont(GtkWidget* widget) {
+    return DrawnFont(gtk_widget_get_style(widget)->font_desc);
+}
+
 class ScalingTest : public MainWindowTest {
   protected:
     void SetUp() override {}
 
-    // The text-showing widgets inside the controls, against the font they must draw in.
+    // The text-showing widgets inside the controls, against the font they must draw in. A
+    // field not yet placed in a window draws nothing, but GTK measures text with it: in the
+    // window's font, no other font has to be loaded while the window is built.
     void ExpectDrawnFonts(const std::string& uiFont, const std::string& logFont) {
         GtkWidget* log = gtk_bin_get_child(GTK_BIN(frm->SynEdit2.Handle()));
+        GtkWidget* unplaced = g_object_ref_sink(gtk_entry_new());
         const struct {
             const char* what;
             GtkWidget* widget;
@@ -54,10 +60,13 @@ class ScalingTest : public MainWindowTest {
             {"button caption", gtk_bin_get_child(GTK_BIN(frm->Button2.Handle())), uiFont},
             {"labelled edit", frm->leQRA.Handle(), uiFont},
             {"spot log", log, logFont},
+            {"field not yet in a window", unplaced, uiFont},
         };
         for (const auto& c : cases) {
             EXPECT_EQ(DrawnFont(c.widget), c.font) << c.what;
         }
+        gtk_widget_destroy(unplaced);
+        g_object_unref(unplaced);
     }
     void OpenAt(int dpi) {
         SetScreenDpi(dpi);
@@ -78,16 +87,45 @@ TEST_F(ScalingTest, At96DpiEverythingHasItsDesignSize) {
     ExpectDrawnFonts("Sans 12px", "Courier New 16px");
 }
 
+// The first item of a drop-down list's menu, which GTK sizes before the item joins the menu.
+GtkWidget* FirstListItemText(GtkWidget* combo) {
+    GList* menus = gtk_menu_get_for_attach_widget(combo);
+    if (!menus) {
+        return nullptr;
+    }
+    GList* items = gtk_container_get_children(GTK_CONTAINER(menus->data));
+    GtkWidget* text = items ? gtk_bin_get_child(GTK_BIN(items->data)) : nullptr;
+    g_list_free(items);
+    return text;
+}
+
 TEST_F(ScalingTest, OtherWindowsKeepTheThemeFont) {
     OpenAt(96);
+    gchar* themeFontName = nullptr;
+    g_object_get(gtk_settings_get_default(), "gtk-font-name", &themeFontName, nullptr);
+    PangoFontDescription* theme = pango_font_description_from_string(themeFontName);
+    g_free(themeFontName);
+    const std::string themeFont = DrawnFont(theme);
+    pango_font_description_free(theme);
+    ASSERT_NE(themeFont, "Sans 12px") << "the test needs a theme font unlike the window's";
+
     GtkWidget* window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
     GtkWidget* label = gtk_label_new("x");
     gtk_container_add(GTK_CONTAINER(window), label);
     gtk_widget_show_all(window);
     gtktest::Flush();
-    const std::string themeFont = DrawnFont(label);
+    const struct {
+        const char* what;
+        GtkWidget* widget;
+    } cases[] = {
+        {"a window opened later", label},
+        {"a drop-down list's items", FirstListItemText(frm->cbBand.Handle())},
+    };
+    for (const auto& c : cases) {
+        ASSERT_NE(c.widget, nullptr) << c.what;
+        EXPECT_EQ(DrawnFont(c.widget), themeFont) << c.what;
+    }
     gtk_widget_destroy(window);
-    EXPECT_NE(themeFont, "Sans 12px");
 }
 
 TEST_F(ScalingTest, AWindowOpenedAgainAtAnotherResolutionTakesItsFonts) {
