@@ -279,9 +279,18 @@ int main(int argc, char** argv) {
     }
     printf("\n");
     for (int p = 1; p < programCount; ++p) {
-        printf("%s / %s: start-up %.2f, idle RSS %.2f (medians)\n", BaseName(programs[p].path),
-               BaseName(programs[0].path), medianStartup[p] / medianStartup[0],
-               medianRss[p] / medianRss[0]);
+        // Each round's own ratio pairs two starts a moment apart, so a slow spell of the machine
+        // weighs on both; its median is the steadier figure on a shared host.
+        double roundRatios[kMaxRuns];
+        for (int r = 0; r < runs; ++r) {
+            roundRatios[r] = programs[p].startupMs[r] / programs[0].startupMs[r];
+        }
+        printf(
+            "%s / %s: start-up %.2f (the rounds' own ratios: median %.2f), idle RSS %.2f "
+            "(medians)\n",
+            BaseName(programs[p].path), BaseName(programs[0].path),
+            medianStartup[p] / medianStartup[0], Median(roundRatios, runs),
+            medianRss[p] / medianRss[0]);
     }
     return 0;
 }
