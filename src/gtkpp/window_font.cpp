@@ -11,7 +11,7 @@
 namespace gtkpp {
 namespace {
 
-// Locale-independent: gtk_init has set the user's locale, which may write "12,5".
+// Locale-independent: the user's locale is set by now, and may write "12,5".
 std::string PixelsText(double pixels) {
     char size[G_ASCII_DTOSTR_BUF_SIZE];
     g_ascii_formatd(size, sizeof size, "%g", pixels);
