@@ -42,6 +42,9 @@ void FitMessageToScreen(GtkMessageDialog* dialog) {
         std::min(kMessageWidth, static_cast<int>(gdk_screen_get_width(screen) * kScreenShare));
     const int maxHeight = static_cast<int>(gdk_screen_get_height(screen) * kScreenShare);
 
+    // Measured in the dialog's own font: until its style is worked out the label holds
+    // GTK's placeholder style, whose font is the main window's.
+    gtk_widget_ensure_style(label);
     const GObjectPtr<PangoLayout> layout(
         gtk_widget_create_pango_layout(label, gtk_label_get_text(GTK_LABEL(label))));
     int naturalWidth = 0;

@@ -21,7 +21,9 @@ void SetWindowFont(const std::string& windowName, const std::string& family, dou
 // made, a drop-down list sizes its menu items before adding them). Giving the
 // placeholder the window's font spares loading the theme's font at start,
 // which nothing in the window shows. No widget draws with the placeholder:
-// dialogs, menus and tooltips still take the theme's font.
+// dialogs, menus and tooltips still take the theme's font. Code that measures a
+// widget's text itself must give the widget its style first
+// (gtk_widget_ensure_style), or it measures in the window's font.
 void SetPlaceholderFont(const std::string& family, double pixels);
 
 // Creates the default font map now, which sets Pango reading the font

@@ -12,6 +12,7 @@
 
 #include "gtkpp/controls.h"
 #include "gtkpp/guarded_call.h"
+#include "gtkpp/window_font.h"
 #include "support/gtk/gtk_test_support.h"
 
 namespace {
@@ -87,6 +88,23 @@ TEST(ErrorReport, ALongMessageWrapsAndTheDialogStaysOnTheScreen) {
         EXPECT_LE(ok.y + ok.height, height) << message.size();
         EXPECT_EQ(seen.text.substr(0, message.size()), message);
     }
+}
+
+// The main window gives GTK's placeholder style its own, smaller font; a message that fits
+// on one line in the dialog's font must not be wrapped as if measured in that one.
+TEST(ErrorReport, AShortMessageIsMeasuredInTheDialogsFontNotThePlaceholders) {
+    GtkStyle* placeholder = gtk_widget_get_default_style();
+    PangoFontDescription* kept = pango_font_description_copy(placeholder->font_desc);
+    gtkpp::SetPlaceholderFont("Sans", 6);
+    int lines = 0;
+    gtktest::AnswerNextDialog("OK", nullptr, [&](GtkWidget* dialog) {
+        lines = pango_layout_get_line_count(
+            gtk_label_get_layout(GTK_LABEL(GTK_MESSAGE_DIALOG(dialog)->label)));
+    });
+    gtkpp::ShowErrorDialog("Connection to host:80 timed out. Stream write error.");
+    pango_font_description_free(placeholder->font_desc);
+    placeholder->font_desc = kept;
+    EXPECT_EQ(lines, 1);
 }
 
 TEST(ErrorReportDeathTest, AbortEndsTheProgramAtOnceWithExitCodeZero) {
