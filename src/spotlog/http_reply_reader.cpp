@@ -17,8 +17,8 @@ constexpr std::string_view kChunkError = "Error reading chunked data";
 
 // A chunk size line holds at most a size and extensions; a longer one is not one.
 constexpr std::size_t kMaxChunkSizeLine = 4096;
-// More hex digits than this would not fit 64 bits.
-constexpr std::size_t kMaxChunkSizeDigits = 15;
+// Sixteen hex digits fill 64 bits; more would not fit.
+constexpr std::size_t kMaxChunkSizeDigits = 16;
 // Nineteen decimal digits always fit 64 bits.
 constexpr std::size_t kMaxLengthDigits = 19;
 

@@ -189,6 +189,10 @@ TEST_F(HttpClientTest, ReportsBrokenRepliesAsItsOwnFailureAndLeavesTheStream) {
         {"bad chunk size",
          "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\nzz\r\nabc\r\n0\r\n\r\n",
          After::Close, "Error reading chunked data"},
+        {"chunk size of seventeen hex digits",
+         "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n00000000000000003\r\nabc\r\n"
+         "0\r\n\r\n",
+         After::Close, "Error reading chunked data"},
         {"chunk data not followed by its line end",
          "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n3\r\nabcX\r\n0\r\n\r\n",
          After::Close, "Error reading chunked data"},

@@ -38,6 +38,10 @@ TEST(HttpReplyReaderTest, GivesTheSameBodyHoweverTheBytesAreSplit) {
          "HTTP/1.1 100 Continue\r\n\r\nHTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n"
          "4;x=y\r\nabcd\r\nA\r\n0123456789\r\n0\r\nX-Trailer: 1\r\n\r\nafter",
          "abcd0123456789"},
+        {"chunk size in sixteen hex digits, all that 64 bits hold",
+         "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n"
+         "0000000000000005\r\nhello\r\n0\r\n\r\n",
+         "hello"},
         {"content length", "HTTP/1.1 200 OK\r\nContent-Length: 5\r\n\r\nhelloafter", "hello"},
         {"to the close", "HTTP/1.0 200 OK\n\nto the end", "to the end"},
     };
