@@ -49,7 +49,31 @@ else
     exit 1
 fi
 
+# DPkg::Lock::Timeout waits only for dpkg's lock; the package lists' and the download
+# cache's locks fail at once while another apt holds them. Such a step is tried again for up
+# to 15 minutes; any other failure ends the script with apt's message.
+with_apt_retries() {
+    tries=0
+    until output=$("$@" 2>&1); do
+        case $output in
+            *"Could not get lock"*) ;;
+            *)
+                printf '%s\n' "$output" >&2
+                exit 1
+                ;;
+        esac
+        tries=$((tries + 1))
+        if [ "$tries" -ge 90 ]; then
+            printf '%s\n' "$output" >&2
+            exit 1
+        fi
+        sleep 10
+    done
+    [ -z "$output" ] || printf '%s\n' "$output"
+}
+
 echo "install-deps: installing$missing"
-$SUDO apt-get -o DPkg::Lock::Timeout=900 update -qq
+with_apt_retries $SUDO apt-get -o DPkg::Lock::Timeout=900 update -qq
 # shellcheck disable=SC2086
-$SUDO env DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=900 install -y -qq --no-install-recommends $missing
+with_apt_retries $SUDO env DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=900 \
+    install -y -qq --no-install-recommends $missing
