@@ -74,7 +74,6 @@ class Transfer final : public EventLoop::Client {
     const std::function<bool(std::string_view)>& onBytes_;
     TransferLimits limits_;
     CurlFunctions curl_;
-    Handles handles_;
     char errorText_[CURL_ERROR_SIZE] = {};
 
     Phase phase_ = Phase::Connecting;
@@ -86,6 +85,9 @@ class Transfer final : public EventLoop::Client {
     std::vector<char> buffer_;
     TransferOutcome outcome_;
     std::exception_ptr error_;
+    // Last, so that it goes first: libcurl may call back into the members above and write
+    // its error text while the handles are cleaned up.
+    Handles handles_;
 };
 
 bool Transfer::Setup(const std::string& host, int port) {
