@@ -14,11 +14,6 @@
 
 namespace {
 
-bool BreaksRequest(char c) {
-    const auto u = static_cast<unsigned char>(c);
-    return u <= 0x20 || u == 0x7F;
-}
-
 std::string DurationText(std::chrono::milliseconds duration) {
     const long long ms = duration.count();
     if (ms % 1000 == 0) {
@@ -77,7 +72,7 @@ HttpClient::HttpClient(HttpClientLimits limits, EventLoop* loop) : limits_(limit
 
 void HttpClient::AddHeader(std::string name, std::string value) {
     const bool badName = name.empty() || std::any_of(name.begin(), name.end(), [](char c) {
-                             return c == ':' || BreaksRequest(c);
+                             return c == ':' || BreaksHttpRequest(c);
                          });
     const bool badValue = std::any_of(value.begin(), value.end(),
                                       [](char c) { return c == '\r' || c == '\n' || c == '\0'; });

@@ -22,10 +22,6 @@ constexpr std::size_t kMaxChunkSizeDigits = 16;
 // Nineteen decimal digits always fit 64 bits.
 constexpr std::size_t kMaxLengthDigits = 19;
 
-bool IsDigit(char c) {
-    return c >= '0' && c <= '9';
-}
-
 bool IsBlank(char c) {
     return c == ' ' || c == '\t';
 }
@@ -70,7 +66,7 @@ bool CouldStartStatusLine(std::string_view text) {
 // "1234", without sign, blank or anything else; nullopt-like false when it is not one.
 bool ParseDecimal(std::string_view text, std::uint64_t& value) {
     if (text.empty() || text.size() > kMaxLengthDigits ||
-        !std::all_of(text.begin(), text.end(), IsDigit)) {
+        !std::all_of(text.begin(), text.end(), IsAsciiDigit)) {
         return false;
     }
     value = 0;
@@ -78,14 +74,6 @@ bool ParseDecimal(std::string_view text, std::uint64_t& value) {
         value = value * 10 + static_cast<std::uint64_t>(c - '0');
     }
     return true;
-}
-
-int HexValue(char c) {
-    if (IsDigit(c)) {
-        return c - '0';
-    }
-    c = AsciiLower(c);
-    return (c >= 'a' && c <= 'f') ? c - 'a' + 10 : -1;
 }
 
 }  // namespace
@@ -186,9 +174,10 @@ bool HttpReplyReader::Feed(std::string_view bytes) {
 
 void HttpReplyReader::StatusLine(std::string_view line) {
     // "HTTP/d.d nnn", then the end or a blank and a reason phrase.
-    if (line.size() < 12 || line.substr(0, 5) != "HTTP/" || !IsDigit(line[5]) || line[6] != '.' ||
-        !IsDigit(line[7]) || line[8] != ' ' || !IsDigit(line[9]) || !IsDigit(line[10]) ||
-        !IsDigit(line[11]) || (line.size() > 12 && line[12] != ' ')) {
+    if (line.size() < 12 || line.substr(0, 5) != "HTTP/" || !IsAsciiDigit(line[5]) ||
+        line[6] != '.' || !IsAsciiDigit(line[7]) || line[8] != ' ' || !IsAsciiDigit(line[9]) ||
+        !IsAsciiDigit(line[10]) || !IsAsciiDigit(line[11]) ||
+        (line.size() > 12 && line[12] != ' ')) {
         Fail(kInvalidStatusLine);
     }
     status_ = (line[9] - '0') * 100 + (line[10] - '0') * 10 + (line[11] - '0');
@@ -267,7 +256,7 @@ void HttpReplyReader::ChunkSizeLine(std::string_view line) {
     }
     std::uint64_t value = 0;
     for (char c : size) {
-        const int digit = HexValue(c);
+        const int digit = HexDigitValue(c);
         if (digit < 0) {
             Fail(kChunkError);
         }

@@ -10,22 +10,16 @@
 
 namespace {
 
-bool IsDigit(char c) {
-    return c >= '0' && c <= '9';
-}
-
-// Blank, control bytes and DEL would end the request line or start a new header line; nothing
-// else can break the request.
-bool BreaksRequest(char c) {
-    const auto u = static_cast<unsigned char>(c);
-    return u <= 0x20 || u == 0x7F;
-}
-
 [[noreturn]] void ThrowInvalidUrl(const std::string& url) {
     throw HttpClientError("Invalid URL: " + url);
 }
 
 }  // namespace
+
+bool BreaksHttpRequest(char c) {
+    const auto u = static_cast<unsigned char>(c);
+    return u <= 0x20 || u == 0x7F;
+}
 
 std::string HttpUrl::HostHeader() const {
     return port == 80 ? host : HostPort();
@@ -45,7 +39,7 @@ HttpUrl ParseHttpUrl(const std::string& url) {
     // The fragment belongs to the client and is never sent.
     target = target.substr(0, target.find('#'));
     parsed.target = (target.empty() || target.front() != '/') ? "/" + target : target;
-    if (std::any_of(parsed.target.begin(), parsed.target.end(), BreaksRequest)) {
+    if (std::any_of(parsed.target.begin(), parsed.target.end(), BreaksHttpRequest)) {
         ThrowInvalidUrl(url);
     }
 
@@ -67,12 +61,13 @@ HttpUrl ParseHttpUrl(const std::string& url) {
         parsed.host = authority.substr(0, portSeparator);
     }
     if (parsed.host.empty() || parsed.host.find('@') != std::string::npos ||
-        std::any_of(parsed.host.begin(), parsed.host.end(), BreaksRequest)) {
+        std::any_of(parsed.host.begin(), parsed.host.end(), BreaksHttpRequest)) {
         ThrowInvalidUrl(url);
     }
     if (portSeparator != std::string::npos) {
         const std::string port = authority.substr(portSeparator + 1);
-        if (port.empty() || port.size() > 5 || !std::all_of(port.begin(), port.end(), IsDigit)) {
+        if (port.empty() || port.size() > 5 ||
+            !std::all_of(port.begin(), port.end(), IsAsciiDigit)) {
             ThrowInvalidUrl(url);
         }
         parsed.port = std::stoi(port);

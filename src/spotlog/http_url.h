@@ -16,6 +16,10 @@ struct HttpUrl {
     std::string HostHeader() const;
 };
 
+// Blank, control bytes and DEL would end the request line or start a new header line; nothing
+// else can break a request.
+bool BreaksHttpRequest(char c);
+
 // Splits `url`; a "#..." fragment is dropped. Throws HttpClientError "Invalid URL: <url>" for
 // another scheme, a missing host, user information, a bad port, or a blank or control byte that
 // would break the request.

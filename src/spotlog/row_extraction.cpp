@@ -21,6 +21,8 @@ static_assert(kEvenRowMarker.find('"') == kMarkerQuote && kOddRowMarker.find('"'
 // entity, so that ";" is left as the field separator. They start with a byte that has no case.
 constexpr CaselessPattern kLeftBoundary("&nbsp;</td><td align=left>&nbsp");
 constexpr CaselessPattern kRightBoundary("&nbsp;</td><td align=right>&nbsp");
+// The copy below looks for a boundary's first byte with memchr, which knows no case.
+static_assert(kLeftBoundary.FrontHasNoCase() && kRightBoundary.FrontHasNoCase());
 
 // What closes the last cell and the row.
 constexpr size_t kRowEndLength = 16;

@@ -2,13 +2,11 @@
 // Long spot lines cut for the log's display, kept whole for the pick-up.
 #include "spotlog/spot_log_lines.h"
 
+#include "text/utf8.h"
+
 #include <utility>
 
 namespace {
-
-bool IsUtf8Continuation(char c) {
-    return (static_cast<unsigned char>(c) & 0xC0) == 0x80;
-}
 
 std::string ShownCut(const std::string& line, std::size_t number) {
     std::size_t end = SpotLogLines::kMaxShownBytes;

@@ -2,6 +2,9 @@
 // Text to integer in the notations a spot line's numeric field may use.
 #include "spotlog/str_to_int.h"
 
+#include "text/ascii_case.h"
+#include "text/utf8.h"
+
 #include <limits>
 #include <string>
 
@@ -16,8 +19,7 @@ constexpr std::string_view kEllipsis = "\xE2\x80\xA6";
 std::string_view ShownStart(std::string_view text) {
     std::size_t characters = 0;
     for (std::size_t i = 0; i < text.size(); ++i) {
-        const bool continuation = (static_cast<unsigned char>(text[i]) & 0xC0) == 0x80;
-        if (!continuation && characters++ == kShownCharacters) {
+        if (!IsUtf8Continuation(text[i]) && characters++ == kShownCharacters) {
             return text.substr(0, i);
         }
     }
@@ -33,20 +35,6 @@ std::string InvalidIntegerMessage(std::string_view text) {
     }
     message += "\" is an invalid integer";
     return message;
-}
-
-// The digit's value, or -1 when it is no digit of any base we read.
-int DigitValue(char c) {
-    if (c >= '0' && c <= '9') {
-        return c - '0';
-    }
-    if (c >= 'a' && c <= 'f') {
-        return c - 'a' + 10;
-    }
-    if (c >= 'A' && c <= 'F') {
-        return c - 'A' + 10;
-    }
-    return -1;
 }
 
 }  // namespace
@@ -95,7 +83,7 @@ int64_t StrToInt(std::string_view text) {
         static_cast<uint64_t>(std::numeric_limits<int64_t>::max()) + (negative ? 1u : 0u);
     uint64_t magnitude = 0;
     for (; pos < text.size(); ++pos) {
-        const int digit = DigitValue(text[pos]);
+        const int digit = HexDigitValue(text[pos]);
         if (digit < 0 || static_cast<unsigned>(digit) >= base) {
             throw ConversionError(text);
         }

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Letter case of ASCII text, shared by the spot log code, the mode look-up and the GTK layer.
+// ASCII digits and letter case, shared by the spot log code, the HTTP client and the mode look-up.
 //
 // Only A-Z and a-z have a case here; every other byte, non-ASCII included, is compared exactly.
 // Nothing here depends on the locale.
@@ -19,6 +19,19 @@ constexpr bool IsAsciiLetter(char c) {
     return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
 }
 
+constexpr bool IsAsciiDigit(char c) {
+    return c >= '0' && c <= '9';
+}
+
+// The value of a hexadecimal digit of either case (decimal digits included), or -1.
+constexpr int HexDigitValue(char c) {
+    if (IsAsciiDigit(c)) {
+        return c - '0';
+    }
+    const char lower = AsciiLower(c);
+    return (lower >= 'a' && lower <= 'f') ? lower - 'a' + 10 : -1;
+}
+
 bool EqualsIgnoringAsciiCase(std::string_view a, std::string_view b);
 bool StartsWithIgnoringAsciiCase(std::string_view text, std::string_view prefix);
 
@@ -36,6 +49,7 @@ class CaselessPattern {
         if (pattern.size() < kMinSize || pattern.size() > kMaxSize) {
             throw "a caseless pattern holds 8 to 64 bytes";
         }
+
         for (std::size_t i = 0; i < size_; ++i) {
             lower_[i] = AsciiLower(pattern[i]);
             caseBit_[i] = IsAsciiLetter(pattern[i]) ? 0x20 : 0;
@@ -44,6 +58,8 @@ class CaselessPattern {
 
     constexpr std::size_t size() const { return size_; }
     constexpr char front() const { return lower_[0]; }
+    // Whether a plain byte search for front() finds every place the pattern may start.
+    constexpr bool FrontHasNoCase() const { return caseBit_[0] == 0; }
 
     // Whether the size() bytes from `at` on are the pattern; they must all be readable.
     bool MatchesAt(const char* at) const {

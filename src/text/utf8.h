@@ -8,6 +8,11 @@
 #include <string>
 #include <string_view>
 
+// A byte that continues a UTF-8 sequence rather than starting a character.
+constexpr bool IsUtf8Continuation(char c) {
+    return (static_cast<unsigned char>(c) & 0xC0) == 0x80;
+}
+
 // Strict UTF-8: no overlong forms, no surrogates, nothing above U+10FFFF. U+0000 counts as valid.
 bool IsValidUtf8(std::string_view text);
 
