@@ -10,6 +10,7 @@
 
 #include "gtkpp/guarded_call.h"
 #include "gtkpp/text_editor/keys.h"
+#include "gtkpp/widget.h"
 
 namespace gtkpp {
 namespace {
@@ -89,8 +90,7 @@ EntryUndo::~EntryUndo() {
         g_source_remove(closeSource_);
     }
     if (entry_) {
-        g_signal_handlers_disconnect_matched(entry_, G_SIGNAL_MATCH_DATA, 0, 0, nullptr, nullptr,
-                                             this);
+        DisconnectHandlers(entry_, this);
         g_object_remove_weak_pointer(G_OBJECT(entry_), reinterpret_cast<gpointer*>(&entry_));
     }
 }

@@ -25,12 +25,7 @@ const std::string& PageBuffer::Line(int index) const {
 
 void PageBuffer::SetAccessible(const std::string& name, const std::string& id) {
     Widget::SetAccessible(std::string(), id);
-    AtkObject* accessible = gtk_widget_get_accessible(GTK_WIDGET(view_));
-    if (!name.empty()) {
-        atk_object_set_name(accessible, name.c_str());
-    }
-    atk_object_set_accessible_id(accessible, id.c_str());
-    gtk_widget_set_name(GTK_WIDGET(view_), id.c_str());
+    SetWidgetAccessible(GTK_WIDGET(view_), name, id);
 }
 
 }  // namespace gtkpp

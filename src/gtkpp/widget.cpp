@@ -106,12 +106,16 @@ void Widget::ScaleBy(double factor) {
 }
 
 void Widget::SetAccessible(const std::string& name, const std::string& id) {
-    AtkObject* accessible = gtk_widget_get_accessible(widget_);
+    SetWidgetAccessible(widget_, name, id);
+}
+
+void SetWidgetAccessible(GtkWidget* widget, const std::string& name, const std::string& id) {
+    AtkObject* accessible = gtk_widget_get_accessible(widget);
     if (!name.empty()) {
         atk_object_set_name(accessible, name.c_str());
     }
     atk_object_set_accessible_id(accessible, id.c_str());
-    gtk_widget_set_name(widget_, id.c_str());
+    gtk_widget_set_name(widget, id.c_str());
 }
 
 int ScalePixels(int value, double factor) {

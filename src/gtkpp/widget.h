@@ -63,6 +63,10 @@ class Widget {
     bool fontFromWindow_ = false;
 };
 
+// Gives `widget` the name a screen reader speaks (none when empty), and `id` as its accessible id
+// and widget name: what a control does for itself, and for the inner widget that holds its text.
+void SetWidgetAccessible(GtkWidget* widget, const std::string& name, const std::string& id);
+
 // Disconnects every handler on `widget` whose user data is `owner`.
 void DisconnectHandlers(GtkWidget* widget, void* owner);
 

@@ -401,12 +401,7 @@ void TextEditor::ScaleBy(double factor) {
 
 void TextEditor::SetAccessible(const std::string& name, const std::string& id) {
     Widget::SetAccessible(std::string(), id);
-    AtkObject* accessible = gtk_widget_get_accessible(GTK_WIDGET(view_.get()));
-    if (!name.empty()) {
-        atk_object_set_name(accessible, name.c_str());
-    }
-    atk_object_set_accessible_id(accessible, id.c_str());
-    gtk_widget_set_name(GTK_WIDGET(view_.get()), id.c_str());
+    SetWidgetAccessible(GTK_WIDGET(view_.get()), name, id);
 }
 
 void TextEditor::Undo() {
