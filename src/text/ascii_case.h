@@ -76,11 +76,6 @@ class CaselessPattern {
         return difference == 0;
     }
 
-    // Whether `text` starts with the pattern.
-    bool IsPrefixOf(std::string_view text) const {
-        return text.size() >= size_ && MatchesAt(text.data());
-    }
-
   private:
     static uint64_t Word(const char* p) {
         uint64_t word;

@@ -99,12 +99,11 @@ TEST(CaselessPatternTest, MatchesLettersInEitherCaseAndOtherBytesExactly) {
     }
 }
 
-TEST(CaselessPatternTest, PrefixNeedsTheWholePattern) {
-    EXPECT_TRUE(kNine.IsPrefixOf("abcdefgh;xyz"));
-    EXPECT_FALSE(kNine.IsPrefixOf("abcdefgh"));
-    EXPECT_FALSE(kNine.IsPrefixOf(""));
+TEST(CaselessPatternTest, KnowsItsSizeAndWhetherItsFirstByteHasACase) {
     EXPECT_EQ(kBoundary.size(), 31u);
     EXPECT_EQ(kEight.front(), 'a');
+    EXPECT_FALSE(kEight.FrontHasNoCase());
+    EXPECT_TRUE(kBoundary.FrontHasNoCase());
 }
 
 }  // namespace

@@ -28,8 +28,16 @@ void AppendEditorText(std::string& out, std::string_view line) {
     }
 }
 
-template <typename Lines>
-std::string Join(const Lines& lines) {
+}  // namespace
+
+std::string EditorText(std::string_view line) {
+    std::string text;
+    text.reserve(line.size());
+    AppendEditorText(text, line);
+    return text;
+}
+
+std::string JoinEditorLines(const std::vector<std::string>& lines) {
     std::size_t size = 0;
     for (const auto& line : lines) {
         size += line.size() + 1;
@@ -45,23 +53,6 @@ std::string Join(const Lines& lines) {
         AppendEditorText(text, line);
     }
     return text;
-}
-
-}  // namespace
-
-std::string EditorText(std::string_view line) {
-    std::string text;
-    text.reserve(line.size());
-    AppendEditorText(text, line);
-    return text;
-}
-
-std::string JoinEditorLines(const std::vector<std::string>& lines) {
-    return Join(lines);
-}
-
-std::string JoinEditorLines(std::span<const std::string_view> lines) {
-    return Join(lines);
 }
 
 }  // namespace gtkpp

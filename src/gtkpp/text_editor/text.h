@@ -3,7 +3,6 @@
 // GtkTextBuffer accepts. It does not touch any widget.
 #pragma once
 
-#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -18,6 +17,5 @@ std::string EditorText(std::string_view line);
 // The buffer text for `lines`: each made valid by EditorText, joined by "\n" with no line break
 // after the last one.
 std::string JoinEditorLines(const std::vector<std::string>& lines);
-std::string JoinEditorLines(std::span<const std::string_view> lines);
 
 }  // namespace gtkpp

@@ -308,11 +308,6 @@ void TextEditor::LoadLines(const std::vector<std::string>& lines) {
     ReplaceText(text, lines.size() == 1 && text.empty());
 }
 
-void TextEditor::LoadLines(std::span<const std::string_view> lines) {
-    const std::string text = JoinEditorLines(lines);
-    ReplaceText(text, lines.size() == 1 && text.empty());
-}
-
 void TextEditor::ReplaceText(const std::string& text, bool holdsEmptyLine) {
     {
         FlagScope scope(ours_);

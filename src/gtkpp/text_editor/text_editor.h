@@ -17,7 +17,6 @@
 
 #include <functional>
 #include <memory>
-#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -53,7 +52,6 @@ class TextEditor : public Widget {
     // Replaces the text by `lines`; not undoable. A line that is not valid UTF-8 is read as
     // Latin-1. A line holding line breaks becomes several lines.
     void LoadLines(const std::vector<std::string>& lines);
-    void LoadLines(std::span<const std::string_view> lines);
     // Adds a line at the end, like LoadLines does for each line; not a user edit. The caret and
     // selection stay where they are.
     void AppendLine(std::string_view line);

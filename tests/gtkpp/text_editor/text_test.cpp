@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <string>
-#include <string_view>
 
 namespace gtkpp {
 namespace {
@@ -31,8 +30,7 @@ TEST(TextEditorTextTest, MakesEveryLineValidWithoutDroppingBytes) {
         EXPECT_EQ(EditorText(c.given), c.text) << c.given;
     }
     EXPECT_EQ(JoinEditorLines({"a", "\xE9", ""}), "a\n\xC3\xA9\n");
-    const std::string_view views[] = {"\xE9t\xE9", "", "ok"};
-    EXPECT_EQ(JoinEditorLines(views), "\xC3\xA9t\xC3\xA9\n\nok");
+    EXPECT_EQ(JoinEditorLines({"\xE9t\xE9", "", "ok"}), "\xC3\xA9t\xC3\xA9\n\nok");
 }
 
 }  // namespace
