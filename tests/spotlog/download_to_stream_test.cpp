@@ -9,6 +9,7 @@
 #include <chrono>
 #include <string>
 
+#include "spotlog/poll_event_loop.h"
 #include "spotlog/query_url.h"
 #include "support/net/fake_spot_server.h"
 
@@ -74,6 +75,56 @@ TEST_F(DownloadToStreamTest, AGivenUpWaitEndsWithoutPageOrMessage) {
     std::string errorText = "left from before";
 
     EXPECT_TRUE(DownloadToStream(DefaultQuery(), stream, errorText, {}, &loop));
+    EXPECT_EQ(stream, "");
+    EXPECT_EQ(errorText, "");
+}
+
+// The user's giving up (Escape in the window) arriving after part of the page has: the poll loop,
+// given up as soon as the stream holds a byte.
+class GiveUpOncePageBytesArrive final : public EventLoop, private EventLoop::Client {
+  public:
+    explicit GiveUpOncePageBytesArrive(const std::string& stream) : stream_(stream) {}
+
+    void WatchSocket(int fd, bool read, bool write) override {
+        inner_.WatchSocket(fd, read, write);
+    }
+    void SetTimer(std::optional<std::chrono::milliseconds> delay) override {
+        inner_.SetTimer(delay);
+    }
+    bool Run(EventLoop::Client& client) override {
+        client_ = &client;
+        inner_.Run(*this);
+        return !gaveUp_;
+    }
+    void Stop() override { inner_.Stop(); }
+
+    bool GaveUp() const { return gaveUp_; }
+
+  private:
+    void SocketReady(int fd, bool readable, bool writable) noexcept override {
+        client_->SocketReady(fd, readable, writable);
+        if (!stream_.empty()) {
+            gaveUp_ = true;
+            inner_.Stop();
+        }
+    }
+    void TimerDue() noexcept override { client_->TimerDue(); }
+
+    const std::string& stream_;
+    PollEventLoop inner_;
+    EventLoop::Client* client_ = nullptr;
+    bool gaveUp_ = false;
+};
+
+TEST_F(DownloadToStreamTest, AWaitGivenUpHalfWayThroughThePageLeavesNoPartOfIt) {
+    server.ReplySlowly(FakeSpotServer::Ok200("<tr>1</tr><tr>2</tr>"), std::chrono::milliseconds(0),
+                       std::chrono::milliseconds(5));
+    std::string stream;
+    std::string errorText = "left from before";
+    GiveUpOncePageBytesArrive loop(stream);
+
+    EXPECT_TRUE(DownloadToStream(DefaultQuery(), stream, errorText, {}, &loop));
+    EXPECT_TRUE(loop.GaveUp());
     EXPECT_EQ(stream, "");
     EXPECT_EQ(errorText, "");
 }
