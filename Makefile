@@ -1,7 +1,8 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # The everyday commands: `make run`, `make test` and `make deb`. Each installs what
 # it is missing, configures and builds first, so they work on a fresh Debian 12
-# machine; only `make test` (and `make bench`) install and build the test suite.
+# machine; only `make test` installs and builds the test suite (`make bench` installs its
+# packages and builds only the benchmarks).
 
 SANITIZE ?= 0
 ifeq ($(SANITIZE),1)
