@@ -203,6 +203,9 @@ TEST_F(SpotPickupTest, AClampedValueIsMarkedUntilTheFieldChanges) {
         {"x;K1ABC;14.097100;-33;0;FN42;+23;0.2;y", -27,
          "The spot reported -33 dB; this field holds -27 to 15 dB", 23, "",
          "Calculated SNR for WSPR: 27dB"},
+        // The field already holds -27, clamped; reported as such it is no longer a clamp.
+        {"x;K1ABC;14.097100;-27;0;FN42;+23;0.2;y", -27, "", 23, "",
+         "Calculated SNR for WSPR: 27dB"},
         {"x;K1ABC;14.097100;-21;0;FN42;53;0.2;y", -21, "", 50,
          "The spot reported 53 dBm; this field holds 0 to 50 dBm", "Calculated SNR for WSPR: 6dB"},
         {"x;K1ABC;14.097100;40;0;FN42;-3;0.2;y", 15,
