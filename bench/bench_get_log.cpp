@@ -24,6 +24,7 @@
 
 #include "../tests/support/net/fake_spot_server.h"
 #include "../tests/support/net/spot_page.h"
+#include "drain_main_loop.h"
 #include "median_collector.h"
 #include "spotlog/download_to_stream.h"
 #include "spotlog/query_url.h"
@@ -115,14 +116,6 @@ void RunUntilDrawn(DrawWatch& watch) {
 }
 
 // Runs the main loop until it has nothing left to do, redraws included.
-void DrainMainLoop() {
-    gdk_window_process_all_updates();
-    while (gtk_events_pending()) {
-        gtk_main_iteration_do(FALSE);
-    }
-    gdk_flush();
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {

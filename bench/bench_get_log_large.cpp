@@ -20,6 +20,7 @@
 
 #include "../tests/support/net/fake_spot_server.h"
 #include "../tests/support/net/spot_page.h"
+#include "drain_main_loop.h"
 #include "ui/u_frmMain.h"
 
 namespace {
@@ -115,14 +116,6 @@ gboolean Tick(gpointer data) {
     watch->longest = std::max(watch->longest, now - watch->last);
     watch->last = now;
     return G_SOURCE_CONTINUE;
-}
-
-void DrainMainLoop() {
-    gdk_window_process_all_updates();
-    while (gtk_events_pending()) {
-        gtk_main_iteration_do(FALSE);
-    }
-    gdk_flush();
 }
 
 gboolean KeyHandled(GtkWidget*, GdkEventKey*, gpointer flag) {
