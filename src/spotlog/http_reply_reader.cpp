@@ -159,7 +159,7 @@ bool HttpReplyReader::Feed(std::string_view bytes) {
                     line_.clear();
                     phase_ = Phase::ChunkSize;
                 } else if (c == '\r' && line_.empty()) {
-                    line_ = "\r";
+                    line_.assign(1, '\r');
                 } else {
                     Fail(kChunkError);
                 }
