@@ -4,7 +4,6 @@
 
 #include <gtk/gtk.h>
 
-#include <cstring>
 #include <stdexcept>
 #include <string>
 
@@ -23,12 +22,22 @@ std::size_t ByteOffset(const std::string& text, int chars) {
 
 struct EntryUndo::Signals {
     // Before the default handler: `position` is where the text goes.
-    static void InsertText(GtkEditable*, gchar* text, gint length, gint* position, gpointer self) {
+    static void BeforeInsert(GtkEditable*, gchar*, gint, gint* position, gpointer self) {
+        static_cast<EntryUndo*>(self)->insertAt_ = *position;
+    }
+
+    // After it, `position` is past what the entry kept: less than was asked for when the text
+    // would have outgrown the entry's limit.
+    static void AfterInsert(GtkEditable* editable, gchar*, gint, gint* position, gpointer self) {
         GuardedCall([&] {
-            const std::size_t bytes =
-                length < 0 ? std::strlen(text) : static_cast<std::size_t>(length);
-            static_cast<EntryUndo*>(self)->Record(
-                {TextEdit::Kind::Insert, *position, std::string(text, bytes)});
+            auto* undo = static_cast<EntryUndo*>(self);
+            if (*position <= undo->insertAt_) {
+                return;
+            }
+            gchar* inserted = gtk_editable_get_chars(editable, undo->insertAt_, *position);
+            std::string text = inserted;
+            g_free(inserted);
+            undo->Record({TextEdit::Kind::Insert, undo->insertAt_, std::move(text)});
         });
     }
 
@@ -80,7 +89,8 @@ struct EntryUndo::Signals {
 
 EntryUndo::EntryUndo(GtkWidget* entry) : entry_(entry) {
     g_object_add_weak_pointer(G_OBJECT(entry_), reinterpret_cast<gpointer*>(&entry_));
-    g_signal_connect(entry_, "insert-text", G_CALLBACK(Signals::InsertText), this);
+    g_signal_connect(entry_, "insert-text", G_CALLBACK(Signals::BeforeInsert), this);
+    g_signal_connect_after(entry_, "insert-text", G_CALLBACK(Signals::AfterInsert), this);
     g_signal_connect(entry_, "delete-text", G_CALLBACK(Signals::DeleteText), this);
     g_signal_connect(entry_, "key-press-event", G_CALLBACK(Signals::KeyPress), this);
 }

@@ -39,6 +39,7 @@ class EntryUndo {
     GtkWidget* entry_;
     UndoStack stack_;
     unsigned closeSource_ = 0;  // the idle callback that closes the open step
+    int insertAt_ = 0;          // where the insertion under way started, in characters
     bool applying_ = false;
 };
 
