@@ -248,6 +248,18 @@ TEST_F(HttpClientTest, ASilentServerIsReportedAfterTheStallTime) {
     }
 }
 
+// The limits users meet are whole seconds (90 and 180), and the message says so in seconds.
+TEST_F(HttpClientTest, AStallTimeOfWholeSecondsIsReportedInSeconds) {
+    server.Reply("", After::Stall, 5s);
+    HttpClientLimits limits;
+    limits.stallTimeout = 2s;
+    HttpClient client(limits);
+    std::string stream;
+    EXPECT_THAT(
+        [&] { client.Get(Url("/"), stream); },
+        ThrowsMessage<HttpClientError>(StrEq("No data received from the server for 2 seconds")));
+}
+
 TEST_F(HttpClientTest, AServerThatNeverFinishesIsReportedAfterTheOverallTime) {
     // Each byte comes well within the stall time; the page as a whole never does.
     server.ReplySlowly("HTTP/1.1 200 OK\r\nContent-Length: 100\r\n\r\n" + std::string(100, 'x'),
