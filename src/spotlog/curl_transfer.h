@@ -15,7 +15,8 @@
 struct TransferLimits {
     // Resolving the host and making the TCP connection together.
     std::chrono::milliseconds connectTimeout{3000};
-    // Once connected: the longest time the server may send nothing at all.
+    // Once connected: the longest time the server may send nothing at all. The spot database
+    // sends nothing until its query is done, which takes up to a minute when it is busy.
     std::chrono::milliseconds stallTimeout{90'000};
     // The whole transfer, connecting included.
     std::chrono::milliseconds overallTimeout{180'000};

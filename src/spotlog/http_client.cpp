@@ -89,11 +89,10 @@ void HttpClient::Get(const std::string& url, std::string& stream) {
     std::optional<PollEventLoop> ownLoop;
     EventLoop& loop = loop_ != nullptr ? *loop_ : ownLoop.emplace();
     try {
-        HttpReplyReader reader(stream, {limits_.maxHeaderBytes, limits_.maxBodyBytes});
-        const TransferOutcome outcome =
-            RunTransfer(loop, parsed.host, parsed.port, request,
-                        [&reader](std::string_view bytes) { return reader.Feed(bytes); },
-                        {limits_.connectTimeout, limits_.stallTimeout, limits_.overallTimeout});
+        HttpReplyReader reader(stream, limits_);
+        const TransferOutcome outcome = RunTransfer(
+            loop, parsed.host, parsed.port, request,
+            [&reader](std::string_view bytes) { return reader.Feed(bytes); }, limits_);
         switch (outcome.end) {
             case TransferOutcome::End::Complete:
                 return;

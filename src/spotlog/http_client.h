@@ -11,22 +11,13 @@
 #include <utility>
 #include <vector>
 
+#include "spotlog/curl_transfer.h"
 #include "spotlog/event_loop.h"
 #include "spotlog/http_errors.h"
+#include "spotlog/http_reply_reader.h"
 
-struct HttpClientLimits {
-    // Resolving the host and making the TCP connection together.
-    std::chrono::milliseconds connectTimeout{3000};
-    // Once connected: the longest time the server may send nothing at all. The spot database
-    // sends nothing until its query is done, which takes up to a minute when it is busy.
-    std::chrono::milliseconds stallTimeout{90'000};
-    // The whole GET, however the server paces its bytes.
-    std::chrono::milliseconds overallTimeout{180'000};
-    // The status line and headers of one reply.
-    std::size_t maxHeaderBytes = 64 * 1024;
-    // The most body bytes one GET accepts.
-    std::size_t maxBodyBytes = 64u << 20;
-};
+// The connection's time limits and the reply's size limits of one GET.
+struct HttpClientLimits : TransferLimits, HttpReplyLimits {};
 
 // One client may run any number of GETs, one after the other, each on a fresh connection.
 class HttpClient {
