@@ -43,6 +43,14 @@ ConversionError::ConversionError(std::string_view text)
     : std::runtime_error(InvalidIntegerMessage(text)) {}
 
 int64_t StrToInt(std::string_view text) {
+    const std::optional<int64_t> value = ReadInteger(text);
+    if (!value) {
+        throw ConversionError(text);
+    }
+    return *value;
+}
+
+std::optional<int64_t> ReadInteger(std::string_view text) {
     size_t pos = 0;
     while (pos < text.size() && (text[pos] == ' ' || text[pos] == '\t')) {
         ++pos;
@@ -74,7 +82,7 @@ int64_t StrToInt(std::string_view text) {
     }
 
     if (pos == text.size()) {
-        throw ConversionError(text);
+        return std::nullopt;
     }
 
     // The magnitude may reach 2^63 for a negative value; the positive limit
@@ -85,10 +93,10 @@ int64_t StrToInt(std::string_view text) {
     for (; pos < text.size(); ++pos) {
         const int digit = HexDigitValue(text[pos]);
         if (digit < 0 || static_cast<unsigned>(digit) >= base) {
-            throw ConversionError(text);
+            return std::nullopt;
         }
         if (magnitude > (limit - static_cast<unsigned>(digit)) / base) {
-            throw ConversionError(text);
+            return std::nullopt;
         }
         magnitude = magnitude * base + static_cast<unsigned>(digit);
     }

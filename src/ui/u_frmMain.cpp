@@ -94,7 +94,8 @@ std::vector<TfrmMain::Control> TfrmMain::Controls() {
          9,
          {&SynEdit2.OnDoubleClick, &TfrmMain::SynEdit2DblClick},
          kLogFont,
-         kLogFontPixels},
+         kLogFontPixels,
+         {&SynEdit2.OnLinesEdited, &TfrmMain::SynEdit2Change}},
         {&SynEdit1, "Page buffer", 10, {}, kLogFont, kBufferFontPixels},
         {&leFreq, "Frequency", 11},
         {&leSpottedCS, "Spotted Callsign", 12},
@@ -108,6 +109,8 @@ std::vector<TfrmMain::Control> TfrmMain::Controls() {
         {&cbLines, "Log lines", 16},
         {&Label14, nullptr},
         {&leSpotterCS1, "Spotted Callsign", 17},
+        {&lbLogSummary, nullptr},
+        {&pbHourChart, "Margin by UTC hour"},
     };
 }
 
@@ -129,6 +132,7 @@ void TfrmMain::SetUpControls() {
     ImKanskje.SetPixbuf(gtkpp::LoadPixbuf(Resource("verdict_maybe.pixdata")).get());
     ImJa.SetPixbuf(gtkpp::LoadPixbuf(Resource("verdict_yes.pixdata")).get());
     gtkpp::SetDialogParent(GTK_WINDOW(Window.Handle()));
+    SynEdit2.SetFoldingMarks([this](int line) { return SpotLogMark(line); });
 }
 
 void TfrmMain::SetTabOrder() {
@@ -144,8 +148,10 @@ void TfrmMain::SetTabOrder() {
 
 void TfrmMain::ConnectEvents() {
     for (const Control& control : Controls()) {
-        if (control.event.slot) {
-            *control.event.slot = [this, handler = control.event.handler] { (this->*handler)(); };
+        for (const Event& event : {control.event, control.edit}) {
+            if (event.slot) {
+                *event.slot = [this, handler = event.handler] { (this->*handler)(); };
+            }
         }
     }
 }

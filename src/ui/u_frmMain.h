@@ -6,11 +6,15 @@
 // here computes more than which text or picture to show.
 #pragma once
 
+#include <cstdint>
 #include <functional>
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "calc/link_calculation.h"
 #include "calc/link_state.h"
+#include "gtkpp/bar_chart.h"
 #include "gtkpp/builder.h"
 #include "gtkpp/combo_box.h"
 #include "gtkpp/controls.h"
@@ -20,6 +24,7 @@
 #include "gtkpp/text_editor/text_editor.h"
 #include "spotlog/http_client.h"
 #include "spotlog/query_url.h"
+#include "spotlog/spot_log_judgement.h"
 #include "spotlog/spot_log_lines.h"
 
 class TfrmMain {
@@ -42,6 +47,7 @@ class TfrmMain {
     void SpinEdit4Change();
     void SpinEdit5Change();
     void SynEdit2DblClick();
+    void SynEdit2Change();
 
   private:
     // The compiled-in layout, with the window's font in place; the controls below are built
@@ -88,6 +94,8 @@ class TfrmMain {
     gtkpp::ComboBox cbLines{builder_, "cbLines"};      // number of spot lines the query asks for
     gtkpp::Label Label14{builder_, "Label14"};         // "Log lines"
     gtkpp::LabeledEdit leSpotterCS1{builder_, "leSpotterCS1"};  // spotted callsign of the query
+    gtkpp::Label lbLogSummary{builder_, "lbLogSummary"};   // the log's spots by verdict and margin
+    gtkpp::BarChart pbHourChart{builder_, "pbHourChart"};  // median margin per UTC hour of the log
 
   private:
     // One row per control of the layout, in its order: what a screen reader calls it, its place
@@ -108,6 +116,7 @@ class TfrmMain {
         Event event = {};
         const char* fontFamily = kUiFontFamily;
         double fontPixels = kUiFontPixels;
+        Event edit = {};  // a text control's changes of its text
     };
     std::vector<Control> Controls();
 
@@ -116,9 +125,15 @@ class TfrmMain {
     void ConnectEvents();
     void ShowVerdict(Verdict verdict);
     void HideVerdict();
+    void LoadSpotLog(std::vector<std::string> lines);
+    void ShowLogJudgement();
+    std::optional<int64_t> LogMarginOffset() const;
+    std::optional<gtkpp::Rgb> SpotLogMark(int line) const;
 
     SpotDatabase database_;
     HttpClientLimits limits_;
     SpotLogLines spotLogLines_;
+    SpotLogJudgement logJudgement_;  // the spot log's lines as numbers, in step with SynEdit2
+    bool loadingSpotLog_ = false;    // LoadSpotLog reads the lines it loads itself
     LinkState linkState_;
 };
