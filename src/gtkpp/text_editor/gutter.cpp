@@ -52,6 +52,7 @@ int DigitsFor(int lineCount) {
 // A dot in the middle of a column's part of a line, with a darker rim.
 void DrawLineMark(cairo_t* cr, const Rgb& colour, int left, int width, int y, int height) {
     const double radius = std::max(2.0, std::min(width, height) / 2.0 - 1.0);
+    cairo_new_sub_path(cr);  // no line from where the last text ended
     cairo_arc(cr, left + width / 2.0, y + height / 2.0, radius, 0, 2 * G_PI);
     SetColour(cr, colour);
     cairo_fill_preserve(cr);
