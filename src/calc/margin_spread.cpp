@@ -131,8 +131,11 @@ std::string HourMarginsText(const DayMargins& day) {
         if (!text.empty()) {
             text += '\n';
         }
-        text += (hour < 10 ? "0" : "") + std::to_string(hour) +
-                " UTC: " + std::to_string(margins.count) + " spots, median margin " +
+        if (hour < 10) {
+            text += '0';
+        }
+        text += std::to_string(hour);
+        text += " UTC: " + std::to_string(margins.count) + " spots, median margin " +
                 Db(margins.median);
         if (margins.p10 && margins.p90) {
             text += ", 80% between " + std::to_string(*margins.p10) + " and " + Db(*margins.p90);
