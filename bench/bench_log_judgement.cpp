@@ -127,9 +127,10 @@ int main(int argc, char** argv) {
         stepCpu.push_back(ThreadCpuMs() - cpu);
     }
 
-    std::printf("%7d  load %8.1f ms (CPU %8.1f)   power step to idle: median %6.2f ms, "
-                "90%% %6.2f ms (CPU median %6.2f)\n",
-                rows, Median(loadWall), Median(loadCpu), Median(stepWall), Percentile90(stepWall),
-                Median(stepCpu));
+    std::printf(
+        "%7d  load %8.1f ms (CPU %8.1f)   power step to idle: median %6.2f ms, "
+        "90%% %6.2f ms (CPU median %6.2f)\n",
+        rows, Median(loadWall), Median(loadCpu), Median(stepWall), Percentile90(stepWall),
+        Median(stepCpu));
     return 0;
 }
