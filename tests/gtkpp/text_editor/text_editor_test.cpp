@@ -653,9 +653,10 @@ TEST_F(TextEditorTest, EveryChangeReportsTheLinesItReplaced) {
 }
 
 TEST_F(TextEditorTest, LineMarksAreDrawnInTheFoldingColumnOnly) {
-    editor_->LoadLines({"zero", "one", "two"});
+    editor_->LoadLines({"0", "1", "2", "3", "4", "5", "6", "7", "8", "9"});
+    // Line 9 shows the number 10: two digits, which end farther from the folding column.
     editor_->SetFoldingMarks([](int line) -> std::optional<Rgb> {
-        return line == 1 ? std::optional<Rgb>(Rgb{1.0, 0.0, 0.0}) : std::nullopt;
+        return line == 9 ? std::optional<Rgb>(Rgb{1.0, 0.0, 0.0}) : std::nullopt;
     });
     gtktest::Flush();
     const auto widths = editor_->GutterWidths();
@@ -663,15 +664,16 @@ TEST_F(TextEditorTest, LineMarksAreDrawnInTheFoldingColumnOnly) {
     int x = 0;
     int markedY = 0;
     int otherY = 0;
-    LinePoint(1, GTK_TEXT_WINDOW_LEFT, &x, &markedY);
-    LinePoint(2, GTK_TEXT_WINDOW_LEFT, &x, &otherY);
+    LinePoint(9, GTK_TEXT_WINDOW_LEFT, &x, &markedY);
+    LinePoint(8, GTK_TEXT_WINDOW_LEFT, &x, &otherY);
     EXPECT_EQ(PixelAt(GTK_TEXT_WINDOW_LEFT, foldingMiddle, markedY), 0xff0000u);
     EXPECT_EQ(PixelAt(GTK_TEXT_WINDOW_LEFT, foldingMiddle, otherY),
               PixelAt(GTK_TEXT_WINDOW_LEFT, 1, otherY));
-    // Nothing of the mark reaches the separator or the change bar.
-    const std::set<guint32> left =
-        ColoursIn(GTK_TEXT_WINDOW_LEFT, 0, markedY - 4, widths.Total() - widths.folding, 8);
-    EXPECT_EQ(left.count(0xff0000u), 0u);
+    // Nothing of the mark reaches the change bar or the separator, left of the folding column.
+    const int barLeft = widths.bookmarks + widths.numbers;
+    const int barsWidth = widths.changeBar + widths.separator;
+    EXPECT_EQ(ColoursIn(GTK_TEXT_WINDOW_LEFT, barLeft, markedY - 4, barsWidth, 8),
+              ColoursIn(GTK_TEXT_WINDOW_LEFT, barLeft, otherY - 4, barsWidth, 8));
 }
 
 }  // namespace
