@@ -24,6 +24,13 @@ class SpotLines {
     std::vector<std::string_view> Views() const;
     std::vector<std::string> Strings() const;
 
+    // For other sources of spot lines: room for `bytes` of lines, and one more line at the end.
+    void Reserve(std::size_t bytes) { text_.reserve(bytes); }
+    void Append(std::string_view line) {
+        text_ += line;
+        ends_.push_back(text_.size());
+    }
+
   private:
     friend class SpotLineWriter;
     std::string text_;
