@@ -11,25 +11,24 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 // Spot lines in page order, held one after the other in a single buffer so that a page of many
 // rows costs no allocation per line.
 class SpotLines {
   public:
+    SpotLines() = default;
+    // Lines written one after the other into `text`, line i ending at ends[i] (ascending).
+    SpotLines(std::string text, std::vector<std::size_t> ends)
+        : text_(std::move(text)), ends_(std::move(ends)) {}
+
     std::size_t size() const { return ends_.size(); }
     bool empty() const { return ends_.empty(); }
     // Valid until this changes.
     std::string_view operator[](std::size_t i) const;
     std::vector<std::string_view> Views() const;
     std::vector<std::string> Strings() const;
-
-    // For other sources of spot lines: room for `bytes` of lines, and one more line at the end.
-    void Reserve(std::size_t bytes) { text_.reserve(bytes); }
-    void Append(std::string_view line) {
-        text_ += line;
-        ends_.push_back(text_.size());
-    }
 
   private:
     friend class SpotLineWriter;

@@ -158,6 +158,31 @@ TEST(WsprLiveReplyTest, SkipsRowsWithoutTenColumnsOrWithNumbersThatDoNotRead) {
     }
 }
 
+// Rows of every length, starting at every offset of the reply, with skipped rows long and short
+// between them: the columns are found wherever their tabs fall.
+TEST(WsprLiveReplyTest, FindsTheColumnsOfRowsOfEveryLengthAndPlace) {
+    std::string reply;
+    Lines expected;
+    for (int length = 0; length < 150; ++length) {
+        const std::string call(static_cast<std::size_t>(length), 'A');
+        const std::string grid(static_cast<std::size_t>(length % 7), 'g');
+        reply += "2026-01-02 03:04:05\t" + call + "\t1\t0\t0\t" + grid + "\t30\tC\tD\t1\n";
+        expected.push_back("2026-01-02 03:04;" + call + ";0.000001;0;0;" + grid + ";30;1;C;D;1;1");
+        if (length % 3 == 0) {
+            reply += "2026-01-02 03:04:05\t" + call + "\t1\t0\t0\tB\t30\tC\tD\t1\t" + call + "\t" +
+                     call + "\n";
+        }
+        if (length % 5 == 0) {
+            reply += call + "\t" + call + "\n";
+        }
+    }
+    EXPECT_EQ(Convert(reply), expected);
+    // The same without its last line feed loses only the last row.
+    reply.pop_back();
+    expected.pop_back();
+    EXPECT_EQ(Convert(reply), expected);
+}
+
 // A reply cut short may have cut its last row's distance; that row is not used.
 TEST(WsprLiveReplyTest, SkipsALastRowThatNoLineFeedEnds) {
     std::string reply = std::string(kRow) + kRow;
