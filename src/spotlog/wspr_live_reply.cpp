@@ -12,6 +12,8 @@
 #include <charconv>
 #include <cstdint>
 #include <cstring>
+#include <limits>
+#include <type_traits>
 #include <vector>
 
 #include "text/ascii_case.h"
@@ -50,12 +52,40 @@ bool IsSpecialInText(char c) {
     return kSpecialInText[static_cast<unsigned char>(c)];
 }
 
-// Reads the whole field as an integer of type T.
+// Reads the whole field as a decimal integer of type T: an optional "-" for a signed type, then
+// digits, and a value in T's range.
 template <typename T>
 bool ReadInteger(std::string_view field, T& value) {
     const char* const end = field.data() + field.size();
     const auto [ptr, ec] = std::from_chars(field.data(), end, value);
     return ec == std::errc() && ptr == end && !field.empty();
+}
+
+// The same for the small columns (Int8, UInt16), without from_chars' generality: at most five
+// digits, so the value cannot overflow before it is checked.
+template <typename T>
+bool ReadSmallInteger(std::string_view field, T& value) {
+    static_assert(sizeof(T) <= 2);
+    const char* p = field.data();
+    const char* const end = p + field.size();
+    const bool negative = std::is_signed_v<T> && p != end && *p == '-';
+    p += negative ? 1 : 0;
+    if (p == end || end - p > 5) {
+        return false;
+    }
+    int magnitude = 0;
+    for (; p < end; ++p) {
+        if (!IsAsciiDigit(*p)) {
+            return false;
+        }
+        magnitude = magnitude * 10 + (*p - '0');
+    }
+    const int number = negative ? -magnitude : magnitude;
+    if (number < std::numeric_limits<T>::min() || number > std::numeric_limits<T>::max()) {
+        return false;
+    }
+    value = static_cast<T>(number);
+    return true;
 }
 
 template <typename T>
@@ -244,8 +274,9 @@ char* WriteSpotLine(const std::array<std::string_view, kColumns>& c, char* out) 
     std::int8_t drift = 0;
     std::int8_t power = 0;
     std::uint16_t km = 0;
-    if (!IsDateTime(c[0]) || !ReadInteger(c[2], hertz) || !ReadInteger(c[3], snr) ||
-        !ReadInteger(c[4], drift) || !ReadInteger(c[6], power) || !ReadInteger(c[9], km)) {
+    if (!IsDateTime(c[0]) || !ReadInteger(c[2], hertz) || !ReadSmallInteger(c[3], snr) ||
+        !ReadSmallInteger(c[4], drift) || !ReadSmallInteger(c[6], power) ||
+        !ReadSmallInteger(c[9], km)) {
         return nullptr;
     }
     out = std::copy_n(c[0].data(), 16, out);  // the minute, without its seconds
@@ -286,7 +317,7 @@ char* WriteSpotLine(const std::array<std::string_view, kColumns>& c, char* out) 
 SpotLines SpotLinesFromWsprLiveReply(std::string_view reply) {
     // Real rows are about as long as their spot lines; the buffer grows when hostile ones are
     // not, and is trimmed to what was written at the end.
-    std::string text(reply.size() + reply.size() / 2 + kMaxGrowth, '\0');
+    std::string text(reply.size() + reply.size() / 4 + kMaxGrowth, '\0');
     std::vector<std::size_t> ends;
     ends.reserve(reply.size() / 64);
     std::size_t written = 0;

@@ -28,6 +28,10 @@ TEST(WsprLiveReplyTest, TurnsEachRowIntoASpotLineInReplyOrder) {
     EXPECT_EQ(Convert(std::string(kRow) + second),
               (Lines{kLine, "2026-12-14 14:44;QQ1XYZ;0.136000;5;-1;JP99;10;0.01;W1AW;FN31;0;0"}));
     EXPECT_EQ(Convert(""), Lines{});
+    // The ends of each column's type still read.
+    EXPECT_EQ(Convert("2026-01-02 03:04:05\tA\t1\t-128\t127\tB\t-128\tC\tD\t65535\n"),
+              Lines{"2026-01-02 03:04;A;0.000001;-128;127;B;-128;0.000000000000000158;C;D;65535;"
+                    "40722"});
 }
 
 // The pick-up reads the spotted callsign, frequency, SNR, locator and power where it reads
@@ -149,6 +153,11 @@ TEST(WsprLiveReplyTest, SkipsRowsWithoutTenColumnsOrWithNumbersThatDoNotRead) {
         "2026-12-14 14:46:00\tK1ABC\t14097050\t-21\t128\tFN42\t37\tQQ9ZZ\tJO59\t5\n",
         "2026-12-14 14:46:00\tK1ABC\t14097050\t-21\t0\tFN42\t3 7\tQQ9ZZ\tJO59\t5\n",
         "2026-12-14 14:46:00\tK1ABC\t14097050\t-21\t0\tFN42\t37\tQQ9ZZ\tJO59\t65536\n",
+        "2026-12-14 14:46:00\tK1ABC\t14097050\t-21\t0\tFN42\t37\tQQ9ZZ\tJO59\t-1\n",
+        "2026-12-14 14:46:00\tK1ABC\t14097050\t-21\t0\tFN42\t37\tQQ9ZZ\tJO59\t100000\n",
+        "2026-12-14 14:46:00\tK1ABC\t14097050\t-\t0\tFN42\t37\tQQ9ZZ\tJO59\t5\n",
+        "2026-12-14 14:46:00\tK1ABC\t14097050\t--1\t0\tFN42\t37\tQQ9ZZ\tJO59\t5\n",
+        "2026-12-14 14:46:00\tK1ABC\t14097050\t-21\t0\tFN42\t\tQQ9ZZ\tJO59\t5\n",
         "2026-12-14 14:46:00\tK1ABC\t14097050\t-21\t0\tFN42\t37\tQQ9ZZ\tJO59\t5\r\n",
         "2026-12-14 14:46:00\tK1ABC\t14097050\t-21\t0\tFN42\t37\tQQ9ZZ\tJO59\t \n",
         "Code: 62, e.displayText() = DB::Exception: Syntax error\n",
