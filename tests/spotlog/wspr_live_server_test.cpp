@@ -125,14 +125,15 @@ TEST_F(WsprLiveServerTest, ServerWrittenNumbersAndTextsComeOutAsTheSpotLineWrite
         Lines{"2026-12-14 12:07;K1ABC;0.475712;-30;-2;FN'42;23;0.2;QQ9ZZ;JO\\59;65535;40722"});
 }
 
-// ClickHouse explains a failed query in the body's first line.
+// ClickHouse explains a failed query in the body's first line ("Code: 60, e.displayText() = ..." in
+// 18.16, "Code: 60. DB::Exception: ..." in current versions).
 TEST_F(WsprLiveServerTest, AFailedQuerysStatusMessageCarriesTheServersExplanation) {
     const TestHttpReply reply = server_.Get("/?query=SELECT%20time%20FROM%20wspr.nothing");
     ASSERT_NE(reply.status, 200);
     const std::string message = WsprLiveStatusMessage(static_cast<int>(reply.status), reply.body);
     EXPECT_EQ(
         message.rfind(
-            "Unexpected response status code: " + std::to_string(reply.status) + ": Code: 60, ", 0),
+            "Unexpected response status code: " + std::to_string(reply.status) + ": Code: 60", 0),
         0u)
         << message;
     EXPECT_EQ(message.find('\n'), std::string::npos) << message;
