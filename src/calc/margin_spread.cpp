@@ -100,6 +100,46 @@ DayMargins MedianMarginsByHour(const std::array<FigureCounts, kHoursPerDay>& hou
     return day;
 }
 
+DayMargins MarginsByHour(const DayFigures& day, int64_t offset) {
+    DayMargins margins{};
+    for (std::size_t hour = 0; hour < day.size(); ++hour) {
+        const HourFigures& figures = day[hour];
+        if (figures.count > 0) {
+            margins[hour] = {figures.count, MarginOf(figures.median, offset),
+                             MarginOf(figures.p10, offset), MarginOf(figures.p90, offset)};
+        }
+    }
+    return margins;
+}
+
+int64_t SpotsInDay(const DayMargins& day) {
+    int64_t spots = 0;
+    for (const HourMargins& hour : day) {
+        spots += hour.count;
+    }
+    return spots;
+}
+
+int64_t SpotsInDay(const DayFigures& day) {
+    int64_t spots = 0;
+    for (const HourFigures& hour : day) {
+        spots += hour.count;
+    }
+    return spots;
+}
+
+std::string HourChartCaption(HourSource source, int64_t spots, std::string_view message) {
+    switch (source) {
+        case HourSource::Log:
+            return "From the log: " + std::to_string(spots) + " spots";
+        case HourSource::WsprLive:
+            return "Last 30 days on wspr.live: " + std::to_string(spots) + " spots";
+        case HourSource::WsprLiveMissing:
+            break;
+    }
+    return "30 days not available: " + std::string(message);
+}
+
 std::string SpotCountText(int spots, const VerdictCounts& verdicts, int linesNotRead) {
     std::string text = "Spots in the log: " + std::to_string(spots) + " (yes " +
                        std::to_string(verdicts.yes) + ", maybe " + std::to_string(verdicts.maybe) +

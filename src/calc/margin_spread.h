@@ -69,6 +69,35 @@ struct HourMargins {
 };
 using DayMargins = std::array<HourMargins, kHoursPerDay>;
 
+// One UTC hour's spots as a source that knows only their spread gives them: how many, and the
+// figures at the 10th, 50th and 90th percentile.
+struct HourFigures {
+    int count = 0;  // 0: no spots in that hour
+    int64_t p10 = 0;
+    int64_t median = 0;
+    int64_t p90 = 0;
+    bool operator==(const HourFigures&) const = default;
+};
+using DayFigures = std::array<HourFigures, kHoursPerDay>;
+
+// Each hour's figures as margins for `offset`, the percentiles beside the median.
+DayMargins MarginsByHour(const DayFigures& day, int64_t offset);
+
+// The spots of all hours together.
+int64_t SpotsInDay(const DayMargins& day);
+int64_t SpotsInDay(const DayFigures& day);
+
+// Where the hour chart's figures come from.
+enum class HourSource {
+    Log,              // the spot log's lines
+    WsprLive,         // wspr.live's last 30 days
+    WsprLiveMissing,  // the log's lines, as the 30 days could not be had
+};
+
+// The chart's caption: "From the log: N spots", "Last 30 days on wspr.live: N spots", or
+// "30 days not available: MESSAGE" (`spots` is not said then).
+std::string HourChartCaption(HourSource source, int64_t spots, std::string_view message);
+
 // The median margin of each hour's spots; the log gives no percentiles beside it.
 DayMargins MedianMarginsByHour(const std::array<FigureCounts, kHoursPerDay>& hours, int64_t offset);
 

@@ -31,12 +31,6 @@ std::string Upper(std::string_view text) {
     return upper;
 }
 
-void AddCondition(std::string& sql, bool& first, std::string_view condition) {
-    sql += first ? " WHERE " : " AND ";
-    sql += condition;
-    first = false;
-}
-
 }  // namespace
 
 WsprLiveBand WsprLiveBandAt(int index) {
@@ -63,22 +57,36 @@ std::string ClickHouseStringLiteral(std::string_view text) {
     return literal;
 }
 
-std::string BuildWsprLiveSql(const WsprLiveQuery& query) {
+std::vector<std::string> WsprLiveConditions(const WsprLiveQuery& query) {
     CheckWsprLiveCallsign(query.spottedCall);
     CheckWsprLiveCallsign(query.reporterCall);
 
-    std::string sql(kSelect);
-    bool first = true;
+    std::vector<std::string> conditions;
     const WsprLiveBand band = WsprLiveBandAt(query.bandIndex);
     if (!band.any) {
-        AddCondition(sql, first, "band = " + std::to_string(band.number));
+        conditions.push_back("band = " + std::to_string(band.number));
     }
     if (!query.spottedCall.empty()) {
-        AddCondition(sql, first, "tx_sign = " + ClickHouseStringLiteral(Upper(query.spottedCall)));
+        conditions.push_back("tx_sign = " + ClickHouseStringLiteral(Upper(query.spottedCall)));
     }
     if (!query.reporterCall.empty()) {
-        AddCondition(sql, first, "rx_sign = " + ClickHouseStringLiteral(Upper(query.reporterCall)));
+        conditions.push_back("rx_sign = " + ClickHouseStringLiteral(Upper(query.reporterCall)));
     }
+    return conditions;
+}
+
+std::string WhereClause(const std::vector<std::string>& conditions) {
+    std::string clause;
+    for (const std::string& condition : conditions) {
+        clause += clause.empty() ? " WHERE " : " AND ";
+        clause += condition;
+    }
+    return clause;
+}
+
+std::string BuildWsprLiveSql(const WsprLiveQuery& query) {
+    std::string sql(kSelect);
+    sql += WhereClause(WsprLiveConditions(query));
     sql += " ORDER BY time DESC LIMIT ";
     sql += std::to_string(WsprLiveLineLimitAt(query.lineLimitIndex));
     sql += " FORMAT TabSeparated";
@@ -111,8 +119,12 @@ std::string WsprLiveRequest::Url() const {
     return url + target;
 }
 
-WsprLiveRequest BuildWsprLiveRequest(const WsprLiveQuery& query) {
+WsprLiveRequest WsprLiveRequestFor(std::string_view sql) {
     WsprLiveRequest request;
-    request.target = "/?query=" + PercentEncode(BuildWsprLiveSql(query));
+    request.target = "/?query=" + PercentEncode(sql);
     return request;
+}
+
+WsprLiveRequest BuildWsprLiveRequest(const WsprLiveQuery& query) {
+    return WsprLiveRequestFor(BuildWsprLiveSql(query));
 }

@@ -5,6 +5,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 // The host that serves wspr.live's database.
 inline constexpr std::string_view kWsprLiveHost = "db1.wspr.live";
@@ -32,6 +33,14 @@ int WsprLiveLineLimitAt(int index);
 // backslash. Any bytes may go in; the literal ends only at its closing quote.
 std::string ClickHouseStringLiteral(std::string_view text);
 
+// The conditions that `query`'s filled-in fields ask for, in this order: `band = B`,
+// `tx_sign = 'S'`, `rx_sign = 'R'`, callsigns in upper case. Throws WsprLiveCallsignError for a
+// callsign that IsWsprLiveCallsign refuses (the spotted callsign is checked first).
+std::vector<std::string> WsprLiveConditions(const WsprLiveQuery& query);
+
+// " WHERE a AND b ...", or nothing for no conditions.
+std::string WhereClause(const std::vector<std::string>& conditions);
+
 // The SQL for `query`:
 // SELECT time, tx_sign, frequency, snr, drift, tx_loc, power, rx_sign, rx_loc, distance
 // FROM wspr.rx [WHERE band = B AND tx_sign = 'S' AND rx_sign = 'R'] ORDER BY time DESC LIMIT n
@@ -53,6 +62,9 @@ struct WsprLiveRequest {
     // "https://host[:port]/?query=...", the port only when it is not 443.
     std::string Url() const;
 };
+
+// The request that asks `sql`.
+WsprLiveRequest WsprLiveRequestFor(std::string_view sql);
 
 // The request for `query`; throws as BuildWsprLiveSql.
 WsprLiveRequest BuildWsprLiveRequest(const WsprLiveQuery& query);

@@ -23,6 +23,9 @@ constexpr const char* kResources = "/org/linkwise/Linkwise/";
 constexpr const char* kLogFont = "Courier New";
 constexpr double kLogFontPixels = 16;
 constexpr double kBufferFontPixels = 9;
+// A little smaller than the window's font, so that the caption of a million spots fits the room
+// between the calculator and the verdict pictures.
+constexpr double kCaptionFontPixels = 11;
 
 std::string Resource(const char* name) {
     // Referencing the compiled-in bundle keeps the linker from dropping it.
@@ -111,6 +114,7 @@ std::vector<TfrmMain::Control> TfrmMain::Controls() {
         {&leSpotterCS1, "Spotted Callsign", 17},
         {&lbLogSummary, nullptr},
         {&pbHourChart, "Margin by UTC hour"},
+        {&lbHourChartCaption, nullptr, kNoTabStop, {}, kUiFontFamily, kCaptionFontPixels},
     };
 }
 

@@ -10,10 +10,12 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "calc/link_calculation.h"
 #include "calc/link_state.h"
+#include "calc/margin_spread.h"
 #include "gtkpp/bar_chart.h"
 #include "gtkpp/builder.h"
 #include "gtkpp/combo_box.h"
@@ -95,7 +97,19 @@ class TfrmMain {
     gtkpp::Label Label14{builder_, "Label14"};         // "Log lines"
     gtkpp::LabeledEdit leSpotterCS1{builder_, "leSpotterCS1"};  // spotted callsign of the query
     gtkpp::Label lbLogSummary{builder_, "lbLogSummary"};   // the log's spots by verdict and margin
-    gtkpp::BarChart pbHourChart{builder_, "pbHourChart"};  // median margin per UTC hour of the log
+    gtkpp::BarChart pbHourChart{builder_, "pbHourChart"};  // margins per UTC hour of the day
+    gtkpp::Label lbHourChartCaption{builder_, "lbHourChartCaption"};  // where the chart's figures
+                                                                      // come from
+
+    // Where the hour chart's figures come from. Each shows the chart at once and keeps its
+    // figures, so that a change of mode, own power or gain redraws it without asking again.
+    // The log's spots: also what every newly loaded log starts with.
+    void ShowHoursOfLog();
+    // wspr.live's reply to its 30-day query (BuildWsprLiveHoursRequest), after the log's lines
+    // are loaded: loading a log goes back to the log's own figures.
+    void ShowHoursOfWsprLive(std::string_view reply);
+    // That query failed with `message`: the log's spots, and the caption says why.
+    void ShowHoursNotAvailable(std::string_view message);
 
   private:
     // One row per control of the layout, in its order: what a screen reader calls it, its place
@@ -134,6 +148,9 @@ class TfrmMain {
     HttpClientLimits limits_;
     SpotLogLines spotLogLines_;
     SpotLogJudgement logJudgement_;  // the spot log's lines as numbers, in step with SynEdit2
+    HourSource hourSource_ = HourSource::Log;
+    DayFigures wsprLiveHours_{};     // with HourSource::WsprLive
+    std::string hoursNotAvailable_;  // with HourSource::WsprLiveMissing: why
     bool loadingSpotLog_ = false;    // LoadSpotLog reads the lines it loads itself
     LinkState linkState_;
 };

@@ -16,6 +16,7 @@
 #include "spotlog/spot_line_pickup.h"
 #include "spotlog/str_to_int.h"
 #include "spotlog/stream_lines.h"
+#include "spotlog/wspr_live_hours.h"
 #include "ui/main_loop_wait.h"
 #include "ui/u_frmMain.h"
 
@@ -208,12 +209,34 @@ void TfrmMain::SynEdit2Change() {
 }
 
 // The lines are read from `lines` here, not back from the log, which would take far longer.
+// Figures of an earlier query say nothing of a new log, so the chart goes back to the log's own.
 void TfrmMain::LoadSpotLog(std::vector<std::string> lines) {
     logJudgement_.Load(lines);
     {
         const FlagScope loading(loadingSpotLog_);
         SynEdit2.LoadLines(spotLogLines_.Load(std::move(lines)));
     }
+    ShowHoursOfLog();
+}
+
+void TfrmMain::ShowHoursOfLog() {
+    hourSource_ = HourSource::Log;
+    wsprLiveHours_ = {};
+    hoursNotAvailable_.clear();
+    ShowLogJudgement();
+}
+
+void TfrmMain::ShowHoursOfWsprLive(std::string_view reply) {
+    hourSource_ = HourSource::WsprLive;
+    wsprLiveHours_ = HourFiguresFromWsprLiveReply(reply);
+    hoursNotAvailable_.clear();
+    ShowLogJudgement();
+}
+
+void TfrmMain::ShowHoursNotAvailable(std::string_view message) {
+    hourSource_ = HourSource::WsprLiveMissing;
+    wsprLiveHours_ = {};
+    hoursNotAvailable_ = message;
     ShowLogJudgement();
 }
 
@@ -236,10 +259,18 @@ void TfrmMain::ShowLogJudgement() {
     const SpotLogJudgement::Summary summary =
         logJudgement_.Summarise(ComboBox1.Text(), MarginOffset(linkState_), offset.has_value());
     lbLogSummary.SetText(summary.spots.empty() ? "" : summary.spots + "\n" + summary.margins);
-    const DayMargins hours = logJudgement_.Hours(offset);
+    const bool thirtyDays = hourSource_ == HourSource::WsprLive;
+    const DayMargins hours = !thirtyDays ? logJudgement_.Hours(offset)
+                             : offset    ? MarginsByHour(wsprLiveHours_, *offset)
+                                         : DayMargins{};
     const std::string described = HourMarginsText(hours);
     pbHourChart.SetBars(HourBars(hours), kHourMarksEvery);
     pbHourChart.SetDescription(described);
     pbHourChart.SetVisible(!described.empty());
+    // The log's caption goes with its chart; one about wspr.live stays, even over no chart.
+    lbHourChartCaption.SetText(
+        HourChartCaption(hourSource_, thirtyDays ? SpotsInDay(wsprLiveHours_) : SpotsInDay(hours),
+                         hoursNotAvailable_));
+    lbHourChartCaption.SetVisible(!described.empty() || hourSource_ != HourSource::Log);
     SynEdit2.RedrawGutter();
 }

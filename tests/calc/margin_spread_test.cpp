@@ -123,4 +123,24 @@ TEST(MarginSpreadTest, HourMediansAreEachHoursOwn) {
     EXPECT_EQ(day[12].count, 0);
 }
 
+TEST(MarginSpreadTest, HourFiguresBecomeMarginsWithTheirSpreadAndAnEmptyHourStaysEmpty) {
+    DayFigures figures{};
+    figures[3] = {4, -60, -58, -50};
+    figures[21] = {1000000, -45, -40, -31};
+    const DayMargins day = MarginsByHour(figures, 60);  // e.g. 50 dBm + 10 dB gain, WSPR: -27
+    EXPECT_EQ(day[3], (HourMargins{4, 2, 0, 10}));
+    EXPECT_EQ(day[21], (HourMargins{1000000, 20, 15, 29}));
+    EXPECT_EQ(day[4], HourMargins{});
+    EXPECT_EQ(SpotsInDay(day), 1000004);
+    EXPECT_EQ(SpotsInDay(figures), 1000004);
+}
+
+TEST(MarginSpreadTest, ChartCaptionSaysWhereItsFiguresComeFrom) {
+    EXPECT_EQ(HourChartCaption(HourSource::Log, 12, ""), "From the log: 12 spots");
+    EXPECT_EQ(HourChartCaption(HourSource::WsprLive, 1000000, ""),
+              "Last 30 days on wspr.live: 1000000 spots");
+    EXPECT_EQ(HourChartCaption(HourSource::WsprLiveMissing, 12, "wspr.live is busy"),
+              "30 days not available: wspr.live is busy");
+}
+
 }  // namespace

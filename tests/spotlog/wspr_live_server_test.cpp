@@ -3,9 +3,13 @@
 // table, over its plain HTTP port.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <ctime>
 #include <string>
 #include <vector>
 
+#include "calc/margin_spread.h"
+#include "spotlog/wspr_live_hours.h"
 #include "spotlog/wspr_live_query.h"
 #include "spotlog/wspr_live_reply.h"
 #include "spotlog/wspr_live_status.h"
@@ -137,6 +141,74 @@ TEST_F(WsprLiveServerTest, AFailedQuerysStatusMessageCarriesTheServersExplanatio
         0u)
         << message;
     EXPECT_EQ(message.find('\n'), std::string::npos) << message;
+}
+
+// A time `days` days before today (UTC, the server's zone) at `hour`:`minute`.
+std::string DaysAgo(int days, int hour, int minute) {
+    const std::time_t then =
+        std::chrono::system_clock::to_time_t(std::chrono::system_clock::now()) - days * 86400;
+    std::tm utc{};
+    gmtime_r(&then, &utc);
+    char time[80];
+    std::snprintf(time, sizeof time, "%04d-%02d-%02d %02d:%02d:00", utc.tm_year + 1900,
+                  utc.tm_mon + 1, utc.tm_mday, hour, minute);
+    return time;
+}
+
+TEST_F(WsprLiveServerTest, ThirtyDaysComeAsEachHoursCountAndNearestRankPercentiles) {
+    std::vector<WsprRxRow> rows;
+    auto add = [&](int days, int hour, int snr, int power) {
+        WsprRxRow row = Row(static_cast<int>(rows.size()), 14, "K1ABC", "QQ9ZZ");
+        row.time = DaysAgo(days, hour, static_cast<int>(rows.size()) % 60);
+        row.snr = snr;
+        row.power = power;
+        rows.push_back(row);
+        return &rows.back();
+    };
+    // 03 UTC on four days: figures -60, -58, -55, -50. An even count, whose median by the
+    // nearest rank is the lower middle value (quantileExact would give -55).
+    add(2, 3, -13, 37);
+    add(3, 3, -23, 37);
+    add(9, 3, -18, 37);
+    add(28, 3, -21, 37);
+    // 07 UTC: one spot whose figure leaves Int8: -30 - 127.
+    add(5, 7, -30, 127);
+    // 22 UTC: ten spots, figures -51 to -60.
+    for (int i = 0; i < 10; ++i) {
+        add(1 + i, 22, -21 - i, 30);
+    }
+    // 05 UTC: only spots the query must not count.
+    add(40, 5, -10, 37);
+    add(4, 5, -10, 37)->rx_sign = "W1AW";
+    add(4, 5, -10, 37)->tx_sign = "G3ZZZ";
+    add(4, 5, -10, 37)->band = 7;
+    InsertWsprRxRows(server_, rows);
+
+    const TestHttpReply reply =
+        server_.Get(BuildWsprLiveHoursRequest({8, 3, "k1abc", "QQ9ZZ"}).target);
+    ASSERT_EQ(reply.status, 200) << reply.body;
+    EXPECT_EQ(reply.body,
+              "3\t4\t-60\t-58\t-50\n"
+              "7\t1\t-157\t-157\t-157\n"
+              "22\t10\t-60\t-56\t-52\n");
+    const DayFigures figures = HourFiguresFromWsprLiveReply(reply.body);
+    DayFigures expected{};
+    expected[3] = {4, -60, -58, -50};
+    expected[7] = {1, -157, -157, -157};
+    expected[22] = {10, -60, -56, -52};
+    EXPECT_EQ(figures, expected);
+
+    // 50 dBm and 3 dB of own gain, CW (-1 dB): every figure + 54.
+    LinkState cw;
+    cw.TxPower = 50;
+    cw.TxGain = 3;
+    cw.SpotGain = 0;
+    cw.RequiredSnr = -1;
+    const DayMargins bars = MarginsByHour(figures, MarginOffset(cw));
+    EXPECT_EQ(bars[3], (HourMargins{4, -4, -6, 4}));
+    EXPECT_EQ(bars[7], (HourMargins{1, -103, -103, -103}));
+    EXPECT_EQ(bars[22], (HourMargins{10, -2, -6, 2}));
+    EXPECT_EQ(bars[5], HourMargins{});
 }
 
 }  // namespace

@@ -1,0 +1,37 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// wspr.live's last 30 days of a path, summed up by the database: the SQL that asks for each UTC
+// hour of the day's spot count and the spread of the spots' SNR relative to their power, and the
+// reading of its reply. Pure text; it sends nothing and shows nothing.
+//
+// The percentiles follow the nearest-rank rule that the spot log's own summary uses (the k-th
+// percentile of n spots is the value at rank ceil(k * n / 100)), so the chart means the same
+// whichever source fed it. ClickHouse's quantileExact does not: it takes rank floor(q * n) + 1,
+// the upper of the two middle values for an even count. The SQL therefore sorts each hour's
+// figures and picks the ranks itself.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "calc/margin_spread.h"
+#include "spotlog/wspr_live_query.h"
+
+// How far back the hours reach, in days before the server's own clock.
+inline constexpr int kWsprLiveHoursDays = 30;
+
+// The SQL for `query`'s band and callsigns (its line count plays no part):
+// SELECT toHour(time) AS hour, count(), then the 10th, 50th and 90th percentile of
+// toInt16(snr) - toInt16(power) FROM wspr.rx WHERE <the spot query's conditions> AND
+// time >= now() - INTERVAL 30 DAY GROUP BY hour ORDER BY hour FORMAT TabSeparated.
+// At most 24 rows, whatever the number of spots. Throws as BuildWsprLiveSql.
+std::string BuildWsprLiveHoursSql(const WsprLiveQuery& query);
+
+// The request for it; throws as BuildWsprLiveSql.
+WsprLiveRequest BuildWsprLiveHoursRequest(const WsprLiveQuery& query);
+
+// The hours of a reply: each row `hour\tcount\tp10\tmedian\tp90`. A row is skipped when it does
+// not have five columns, when a number does not read (an hour 0 to 23, a count of at least 1
+// that fits an int, whole dB for the percentiles), when its percentiles are out of order, when
+// its hour came before, or when it is the reply's last and no line feed ends it. Hours without a
+// row stay empty.
+DayFigures HourFiguresFromWsprLiveReply(std::string_view reply);
