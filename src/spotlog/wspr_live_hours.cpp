@@ -10,13 +10,19 @@
 
 namespace {
 
-// Int8 - Int8 would be done in Int8 by some engines; widened first, every figure is exact.
-constexpr std::string_view kFigures = "arraySort(groupArray(toInt16(snr) - toInt16(power)))";
+// Each level is k / 100 less 1e-12. quantilesExact takes the value at index floor(level * n)
+// of the sorted figures (0 first). With k * n / 100 whole, the hair below makes that
+// k * n / 100 - 1; otherwise its fraction is at least 0.1 (k being 10, 50 or 90), and a hair of
+// less than 0.1 (n below 10^11 spots in an hour) leaves the floor alone. Either way it is the
+// nearest rank ceil(k * n / 100), counted from 1. The figures are widened before the
+// subtraction: -128 - 127 does not fit the columns' Int8.
+constexpr std::string_view kSpread =
+    "quantilesExact(0.099999999999, 0.499999999999, 0.899999999999)"
+    "(toInt16(snr) - toInt16(power))";
 
-// The figure at the k-th percentile's nearest rank; arrays count from 1, and count() is at least
-// 1 in every group, so the rank is too.
-std::string PercentileAt(int k) {
-    return std::string(kFigures) + "[intDiv(" + std::to_string(k) + " * count() + 99, 100)]";
+// The engine keeps one state for the three uses of the same expression.
+std::string PercentileAt(int index) {
+    return std::string(kSpread) + "[" + std::to_string(index) + "]";
 }
 
 template <typename Number>
@@ -68,8 +74,8 @@ std::optional<HourRow> ReadRow(std::string_view row) {
 std::string BuildWsprLiveHoursSql(const WsprLiveQuery& query) {
     std::vector<std::string> conditions = WsprLiveConditions(query);
     conditions.push_back("time >= now() - INTERVAL " + std::to_string(kWsprLiveHoursDays) + " DAY");
-    return "SELECT toHour(time) AS hour, count(), " + PercentileAt(10) + ", " + PercentileAt(50) +
-           ", " + PercentileAt(90) + " FROM wspr.rx" + WhereClause(conditions) +
+    return "SELECT toHour(time) AS hour, count(), " + PercentileAt(1) + ", " + PercentileAt(2) +
+           ", " + PercentileAt(3) + " FROM wspr.rx" + WhereClause(conditions) +
            " GROUP BY hour ORDER BY hour FORMAT TabSeparated";
 }
 

@@ -5,9 +5,11 @@
 //
 // The percentiles follow the nearest-rank rule that the spot log's own summary uses (the k-th
 // percentile of n spots is the value at rank ceil(k * n / 100)), so the chart means the same
-// whichever source fed it. ClickHouse's quantileExact does not: it takes rank floor(q * n) + 1,
-// the upper of the two middle values for an even count. The SQL therefore sorts each hour's
-// figures and picks the ranks itself.
+// whichever source fed it. ClickHouse's quantilesExact at level q takes the value at rank
+// floor(q * n) + 1 (for an even count the upper of the two middle values), one rank above the
+// nearest rank whenever k * n / 100 is whole. Asked for a level a hair below k / 100 it takes
+// the nearest rank exactly; see kLevels. Sorting each hour's figures (arraySort of groupArray)
+// gives the same ranks but took three times as long on a million spots.
 #pragma once
 
 #include <string>
@@ -21,9 +23,9 @@ inline constexpr int kWsprLiveHoursDays = 30;
 
 // The SQL for `query`'s band and callsigns (its line count plays no part):
 // SELECT toHour(time) AS hour, count(), then the 10th, 50th and 90th percentile of
-// toInt16(snr) - toInt16(power) FROM wspr.rx WHERE <the spot query's conditions> AND
-// time >= now() - INTERVAL 30 DAY GROUP BY hour ORDER BY hour FORMAT TabSeparated.
-// At most 24 rows, whatever the number of spots. Throws as BuildWsprLiveSql.
+// toInt16(snr) - toInt16(power) by quantilesExact FROM wspr.rx WHERE <the spot query's conditions>
+// AND time >= now() - INTERVAL 30 DAY GROUP BY hour ORDER BY hour FORMAT TabSeparated. At most 24
+// rows, whatever the number of spots. Throws as BuildWsprLiveSql.
 std::string BuildWsprLiveHoursSql(const WsprLiveQuery& query);
 
 // The request for it; throws as BuildWsprLiveSql.

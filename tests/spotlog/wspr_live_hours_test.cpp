@@ -10,12 +10,11 @@
 
 namespace {
 
-constexpr const char* kSpread =
-    "SELECT toHour(time) AS hour, count(), "
-    "arraySort(groupArray(toInt16(snr) - toInt16(power)))[intDiv(10 * count() + 99, 100)], "
-    "arraySort(groupArray(toInt16(snr) - toInt16(power)))[intDiv(50 * count() + 99, 100)], "
-    "arraySort(groupArray(toInt16(snr) - toInt16(power)))[intDiv(90 * count() + 99, 100)] "
-    "FROM wspr.rx WHERE ";
+const std::string kSpread =
+    "quantilesExact(0.099999999999, 0.499999999999, 0.899999999999)"
+    "(toInt16(snr) - toInt16(power))";
+const std::string kSelect = "SELECT toHour(time) AS hour, count(), " + kSpread + "[1], " + kSpread +
+                            "[2], " + kSpread + "[3] FROM wspr.rx WHERE ";
 
 TEST(WsprLiveHoursSqlTest, AsksTheSpotQuerysConditionsForThirtyDaysGroupedByHour) {
     const struct {
@@ -29,7 +28,7 @@ TEST(WsprLiveHoursSqlTest, AsksTheSpotQuerysConditionsForThirtyDaysGroupedByHour
     };
     for (const auto& c : cases) {
         EXPECT_EQ(BuildWsprLiveHoursSql(c.query),
-                  kSpread + c.where +
+                  kSelect + c.where +
                       "time >= now() - INTERVAL 30 DAY GROUP BY hour ORDER BY hour "
                       "FORMAT TabSeparated");
     }
