@@ -110,6 +110,28 @@ TEST_F(HourChartSourceTest, NoHourInThirtyDaysSaysSoWithoutAChart) {
     EXPECT_FALSE(frm->pbHourChart.IsVisible());
 }
 
+// Its room: right of the calculator, left of the verdict pictures, above the chart.
+TEST_F(HourChartSourceTest, TheCaptionOfAMillionSpotsFitsWholeAboveTheChart) {
+    frm->Button1.Click();
+    ASSERT_EQ(VisiblePictures(), "yes");
+    frm->ShowHoursOfWsprLive("12\t1000000\t-40\t-30\t-20\n");
+    gtktest::Flush();
+    ASSERT_EQ(CaptionIfShown(), "Last 30 days on wspr.live: 1000000 spots");
+    GtkWidget* caption = frm->lbHourChartCaption.Handle();
+    EXPECT_FALSE(pango_layout_is_ellipsized(gtk_label_get_layout(GTK_LABEL(caption))));
+    GtkAllocation room;
+    GtkAllocation chart;
+    GtkAllocation pictures;
+    GtkAllocation result;
+    gtk_widget_get_allocation(caption, &room);
+    gtk_widget_get_allocation(frm->Label13.Handle(), &result);
+    gtk_widget_get_allocation(frm->pbHourChart.Handle(), &chart);
+    gtk_widget_get_allocation(frm->ImJa.Handle(), &pictures);
+    EXPECT_LE(room.x + room.width, pictures.x);
+    EXPECT_LE(room.y + room.height, chart.y);
+    EXPECT_GE(room.y, result.y + result.height);
+}
+
 class HourChartGetLogTest : public HourChartSourceTest {
   protected:
     void SetUp() override {
