@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Fuzzes the wspr.live query builder: a callsign it accepts appears only inside its own string
-// literal, whatever the bytes; anything else is refused; and a literal of any bytes reads back
-// as those bytes.
+// literal, whatever the bytes, in the spot query and in the 30-day hours query alike; anything
+// else is refused; and a literal of any bytes reads back as those bytes.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "spotlog/wspr_live_callsign.h"
+#include "spotlog/wspr_live_hours.h"
 #include "spotlog/wspr_live_query.h"
 
 namespace {
@@ -152,5 +153,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
               where + " ORDER BY time DESC LIMIT " +
               std::to_string(WsprLiveLineLimitAt(query.lineLimitIndex)) + " FORMAT TabSeparated");
     Check(lexed.literals == expectedLiterals);
+
+    // The hours ask the same conditions, and the last 30 days.
+    const Lexed hours = Lex(BuildWsprLiveHoursSql(query));
+    const std::string spread =
+        "quantilesExact(0.099999999999, 0.499999999999, 0.899999999999)"
+        "(toInt16(snr) - toInt16(power))";
+    Check(hours.outside == "SELECT toHour(time) AS hour, count(), " + spread + "[1], " + spread +
+                               "[2], " + spread + "[3] FROM wspr.rx" +
+                               (where.empty() ? " WHERE " : where + " AND ") +
+                               "time >= now() - INTERVAL 30 DAY GROUP BY hour ORDER BY hour "
+                               "FORMAT TabSeparated");
+    Check(hours.literals == expectedLiterals);
     return 0;
 }
