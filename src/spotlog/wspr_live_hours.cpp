@@ -4,9 +4,10 @@
 
 #include <array>
 #include <charconv>
-#include <climits>
 #include <cstddef>
 #include <optional>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -15,7 +16,8 @@ namespace {
 // k * n / 100 - 1; otherwise its fraction is at least 0.1 (k being 10, 50 or 90), and a hair of
 // less than 0.1 (n below 10^11 spots in an hour) leaves the floor alone. Either way it is the
 // nearest rank ceil(k * n / 100), counted from 1. The figures are widened before the
-// subtraction: -128 - 127 does not fit the columns' Int8.
+// subtraction, so that no version of the engine does it in the columns' Int8: -128 - 127 does
+// not fit.
 constexpr std::string_view kSpread =
     "quantilesExact(0.099999999999, 0.499999999999, 0.899999999999)"
     "(toInt16(snr) - toInt16(power))";

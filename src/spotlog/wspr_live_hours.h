@@ -8,8 +8,9 @@
 // whichever source fed it. ClickHouse's quantilesExact at level q takes the value at rank
 // floor(q * n) + 1 (for an even count the upper of the two middle values), one rank above the
 // nearest rank whenever k * n / 100 is whole. Asked for a level a hair below k / 100 it takes
-// the nearest rank exactly; see kLevels. Sorting each hour's figures (arraySort of groupArray)
-// gives the same ranks but took three times as long on a million spots.
+// the nearest rank exactly (the levels are explained where they are written). Sorting each hour's
+// figures (arraySort of groupArray) gives the same ranks but took three times as long on a million
+// spots.
 #pragma once
 
 #include <string>
