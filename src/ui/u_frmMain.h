@@ -98,8 +98,7 @@ class TfrmMain {
     gtkpp::LabeledEdit leSpotterCS1{builder_, "leSpotterCS1"};  // spotted callsign of the query
     gtkpp::Label lbLogSummary{builder_, "lbLogSummary"};   // the log's spots by verdict and margin
     gtkpp::BarChart pbHourChart{builder_, "pbHourChart"};  // margins per UTC hour of the day
-    gtkpp::Label lbHourChartCaption{builder_, "lbHourChartCaption"};  // where the chart's figures
-                                                                      // come from
+    gtkpp::Label lbHourChartCaption{builder_, "lbHourChartCaption"};  // the chart's source
 
     // Where the hour chart's figures come from. Each shows the chart at once and keeps its
     // figures, so that a change of mode, own power or gain redraws it without asking again.
