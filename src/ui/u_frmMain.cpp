@@ -145,7 +145,13 @@ void TfrmMain::SetTabOrder() {
 void TfrmMain::ConnectEvents() {
     for (const Control& control : Controls()) {
         if (control.event.slot) {
-            *control.event.slot = [this, handler = control.event.handler] { (this->*handler)(); };
+            *control.event.slot = [this, handler = control.event.handler] {
+                if (waiting_) {
+                    PutBackHeldValues();
+                    return;
+                }
+                (this->*handler)();
+            };
         }
     }
 }

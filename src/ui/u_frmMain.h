@@ -116,9 +116,17 @@ class TfrmMain {
     void ConnectEvents();
     void ShowVerdict(Verdict verdict);
     void HideVerdict();
+    // A control's change during a download's wait is refused: its value goes back to what the
+    // handlers last stored, so LinkState stays in step with the controls.
+    void PutBackHeldValues();
 
     SpotDatabase database_;
     HttpClientLimits limits_;
     SpotLogLines spotLogLines_;
     LinkState linkState_;
+    // While "Get log" waits for the page, no handler runs, whatever path its event took (a
+    // timer, an accessibility action); the mode is held as it was when the wait began.
+    bool waiting_ = false;
+    int heldModeIndex_ = -1;
+    std::string heldModeText_;
 };

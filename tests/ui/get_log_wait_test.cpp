@@ -163,10 +163,12 @@ TEST_F(GetLogWaitTest, EscapeGivesTheWaitUpWithoutAMessageAndLeavesTheLogEmpty) 
     EXPECT_EQ(closer.Closed(), 0);
     EXPECT_EQ(frm->SynEdit1.LineCount(), 0);
     EXPECT_EQ(frm->SynEdit2.LineCount(), 0);
-    EXPECT_EQ(frm->Label13.Text(), "");
+    EXPECT_EQ(frm->Label13.Text(), "Get log cancelled");
     EXPECT_EQ(VisiblePictures(), "");
-    // The window takes input again afterwards.
-    frm->Button1.Click();
+    // The window takes input again afterwards: a click that comes through GDK's queue, as X
+    // delivers it, reaches "Calc".
+    QueueClick(gtk_button_get_event_window(GTK_BUTTON(frm->Button1.Handle())));
+    gtktest::Flush();
     EXPECT_EQ(VisiblePictures(), "yes");
 }
 
