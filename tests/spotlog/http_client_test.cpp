@@ -211,6 +211,63 @@ TEST_F(HttpClientTest, ReportsBrokenRepliesAsItsOwnFailureAndLeavesTheStream) {
     }
 }
 
+// A reply head of exactly `bytes` bytes, status line and empty line included, with a body "ok".
+std::string HeadOfSize(const std::string& statusLine, std::size_t bytes, bool final = true) {
+    const std::string fixed = statusLine + "\r\n" + (final ? "Content-Length: 2\r\n" : "") +
+                              "X-Pad: \r\n\r\n";
+    return statusLine + "\r\n" + (final ? "Content-Length: 2\r\n" : "") + "X-Pad: " +
+           std::string(bytes - fixed.size(), 'p') + "\r\n\r\n";
+}
+
+TEST_F(HttpClientTest, TheHeaderLimitHoldsForTheFinalRepliesHeadByteForByte) {
+    const std::string interim = HeadOfSize("HTTP/1.1 103 Early Hints", 40000, false);
+    const struct {
+        const char* name;
+        std::string reply;
+        bool accepted;
+    } cases[] = {
+        {"exactly the limit", HeadOfSize("HTTP/1.1 200 OK", 65536) + "ok", true},
+        {"one byte over", HeadOfSize("HTTP/1.1 200 OK", 65537) + "ok", false},
+        // The interim reply's head does not count against the final one's.
+        {"an interim reply before", interim + HeadOfSize("HTTP/1.1 200 OK", 40000) + "ok", true},
+        {"an interim reply before one over",
+         interim + HeadOfSize("HTTP/1.1 200 OK", 65537) + "ok", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        server.Reply(c.reply);
+        HttpClient client;
+        std::string stream;
+        if (c.accepted) {
+            EXPECT_TRUE(client.Get(Url("/"), stream));
+            EXPECT_EQ(stream, "ok");
+        } else {
+            EXPECT_THAT([&] { client.Get(Url("/"), stream); },
+                        ThrowsMessage<HttpClientError>(StrEq(
+                            "The response header is larger than the limit of 65536 bytes")));
+            EXPECT_EQ(stream, "");
+        }
+    }
+}
+
+// A reply whose status is not 200 but whose body explains why, for a source that words its
+// errors there.
+TEST_F(HttpClientTest, AnErrorReplysFirstBodyLineIsHandedOverWhenAskedFor) {
+    server.Reply(FakeSpotServer::Status(400, "Bad Request",
+                                        "Code: 62. Syntax error\r\nsecond line\n"));
+    HttpClient client;
+    std::string stream = "kept|";
+    try {
+        client.Get(Url("/"), stream, ErrorReplyBody::FirstLineRead);
+        ADD_FAILURE() << "no HttpStatusError";
+    } catch (const HttpStatusError& error) {
+        EXPECT_EQ(error.Status(), 400);
+        EXPECT_EQ(error.BodyLine(), "Code: 62. Syntax error");
+        EXPECT_STREQ(error.what(), "Unexpected response status code: 400");
+    }
+    EXPECT_EQ(stream, "kept|");
+}
+
 TEST_F(HttpClientTest, ASilentServerIsReportedAfterTheStallTime) {
     const std::string replies[] = {"", "HTTP/1.1 200 OK\r\nContent-Length: 50\r\n\r\npart",
                                    "HTTP/1.1 200 OK\r\nContent-Le"};

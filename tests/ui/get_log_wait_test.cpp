@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 #include <gtk/gtk.h>
 
+#include <algorithm>
 #include <chrono>
 #include <functional>
 #include <optional>
@@ -15,6 +16,7 @@
 
 #include "main_window_fixture.h"
 #include "support/net/fake_spot_server.h"
+#include "support/net/silent_resolver.h"
 #include "support/net/spot_page.h"
 #include "x_desktop.h"
 
@@ -231,6 +233,93 @@ TEST_F(GetLogWaitTest, ASpotLineTooLongToLayOutIsShownCutAndPickedUpWhole) {
     EXPECT_EQ(frm->leSpottedCS.Text(), rows[0].call);
     EXPECT_EQ(frm->leQRA.Text(), rows[0].grid);
     EXPECT_EQ(frm->leFreq.Text(), rows[0].frequency);
+}
+
+TEST_F(GetLogWaitTest, WhileWaitingTheLabelCountsTheSecondsThenTheBytesAndEmptiesAfterwards) {
+    server.ReplySlowly(FakeSpotServer::Ok200(MakeSpotPage(3)), 1300ms, 1ms);
+    std::vector<std::string> texts;
+    const gulong handler =
+        g_signal_connect(frm->Label13.Handle(), "notify::label",
+                         G_CALLBACK(+[](GObject* label, GParamSpec*, gpointer seen) {
+                             static_cast<std::vector<std::string>*>(seen)->push_back(
+                                 gtk_label_get_text(GTK_LABEL(label)));
+                         }),
+                         &texts);
+
+    frm->Button2.Click();
+    g_signal_handler_disconnect(frm->Label13.Handle(), handler);
+
+    const std::string host = "127.0.0.1";
+    EXPECT_NE(std::find(texts.begin(), texts.end(), "Waiting for " + host + ": 0 s (Esc cancels)"),
+              texts.end());
+    EXPECT_NE(std::find(texts.begin(), texts.end(), "Waiting for " + host + ": 1 s (Esc cancels)"),
+              texts.end());
+    EXPECT_NE(std::find_if(texts.begin(), texts.end(),
+                           [&](const std::string& text) {
+                               return text.starts_with("Receiving from " + host + ": ") &&
+                                      text.ends_with(" s (Esc cancels)");
+                           }),
+              texts.end());
+    ASSERT_FALSE(texts.empty());
+    EXPECT_EQ(texts.back(), "");
+    EXPECT_EQ(frm->Label13.Text(), "");
+    EXPECT_EQ(frm->SynEdit2.LineCount(), 3);
+}
+
+class GetLogSilentResolverTest : public GetLogWaitTest {
+  protected:
+    void SetUp() override {
+        GetLogWaitTest::SetUp();
+        frm.reset();
+        Open(SpotDatabase{SilentResolver::kHost, 80});
+    }
+
+    SilentResolver resolver;
+};
+
+TEST_F(GetLogSilentResolverTest, TheConnectionLimitCoversTheNameLookUp) {
+    gtktest::SeenDialog seen;
+    gtktest::AnswerNextDialog("OK", &seen);
+
+    const auto took = ClickGetLog();
+
+    EXPECT_EQ(seen.text.substr(0, seen.text.find('\n')),
+              std::string("Connection to ") + SilentResolver::kHost + ":80 timed out.");
+    EXPECT_GE(took, 2900ms);
+    // The system resolver would go on for 20 s.
+    EXPECT_LT(took, 6s);
+}
+
+TEST_F(GetLogSilentResolverTest, EscapeDuringTheNameLookUpEndsTheWaitWithinASecond) {
+    gtktest::DialogCloser closer;
+    Clock::time_point escaped;
+    After(300ms, [&] {
+        escaped = Clock::now();
+        QueueKey(FormWindow(), GDK_KEY_Escape);
+    });
+
+    ClickGetLog();
+
+    EXPECT_LT(Clock::now() - escaped, 1s);
+    EXPECT_EQ(closer.Closed(), 0);
+    EXPECT_EQ(frm->Label13.Text(), "Get log cancelled");
+}
+
+TEST_F(GetLogSilentResolverTest, ClosingDuringTheNameLookUpEndsTheProgramWithinASecond) {
+    gtktest::DialogCloser closer;
+    Clock::time_point closed;
+    After(0ms, [this] { frm->Button2.Click(); });
+    After(300ms, [&] {
+        closed = Clock::now();
+        GdkEvent* event = NewEvent(GDK_DELETE, FormWindow());
+        event->any.send_event = TRUE;
+        Queue(event);
+    });
+
+    ASSERT_TRUE(gtktest::RunMainUntilQuit(10));
+
+    EXPECT_LT(Clock::now() - closed, 1s);
+    EXPECT_EQ(closer.Closed(), 0);
 }
 
 }  // namespace
