@@ -213,26 +213,41 @@ TEST_F(GetLogWaitTest, AServerThatNeverFinishesIsGivenUpAfterTheOverallLimit) {
     EXPECT_EQ(frm->SynEdit2.LineCount(), 0);
 }
 
-TEST_F(GetLogWaitTest, ASpotLineTooLongToLayOutIsShownCutAndPickedUpWhole) {
-    auto rows = MakeSpotRows(2);
-    rows[0].date = std::string(70000, '7');
-    server.Reply(FakeSpotServer::Ok200(MakeSpotPage(rows)));
+TEST_F(GetLogWaitTest, ASpotLineTooLongToLayOutIsShownCutAndPickedUpWholeWhateverItsBytes) {
+    const struct {
+        const char* name;
+        std::string date;
+        std::string shownStart;  // how the log shows the line's first bytes
+    } cases[] = {
+        {"UTF-8", std::string(70000, '7'), std::string(65536, '7')},
+        {"a Latin-1 byte", "\xE9" + std::string(70000, '7'), "\xC3\xA9" + std::string(100, '7')},
+        {"a NUL", std::string("7\0", 2) + std::string(70000, '7'),
+         "7\xE2\x90\x80" + std::string(100, '7')},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto rows = MakeSpotRows(2);
+        rows[0].date = c.date;
+        server.Reply(FakeSpotServer::Ok200(MakeSpotPage(rows)));
+        frm->leSpottedCS.SetText("");
 
-    frm->Button2.Click();
+        frm->Button2.Click();
 
-    ASSERT_EQ(frm->SynEdit2.LineCount(), 2);
-    const std::string shown = frm->SynEdit2.Line(0);
-    EXPECT_EQ(shown.substr(0, 65536), std::string(65536, '7'));
-    EXPECT_EQ(shown.substr(65536), " \u2026 [spot line 1 cut for display: " +
-                                       std::to_string(ExpectedSpotLine(rows[0]).size()) +
-                                       " bytes in all]");
-    EXPECT_EQ(frm->SynEdit2.Line(1), ExpectedSpotLine(rows[1]));
+        ASSERT_EQ(frm->SynEdit2.LineCount(), 2);
+        const std::string shown = frm->SynEdit2.Line(0);
+        EXPECT_TRUE(shown.starts_with(c.shownStart));
+        EXPECT_TRUE(shown.ends_with(" \u2026 [spot line 1 cut for display: " +
+                                    std::to_string(ExpectedSpotLine(rows[0]).size()) +
+                                    " bytes in all]"))
+            << shown.substr(shown.size() - 60);
+        EXPECT_EQ(frm->SynEdit2.Line(1), ExpectedSpotLine(rows[1]));
 
-    frm->SynEdit2DblClick();  // the caret is on the first line
+        frm->SynEdit2DblClick();  // the caret is on the first line
 
-    EXPECT_EQ(frm->leSpottedCS.Text(), rows[0].call);
-    EXPECT_EQ(frm->leQRA.Text(), rows[0].grid);
-    EXPECT_EQ(frm->leFreq.Text(), rows[0].frequency);
+        EXPECT_EQ(frm->leSpottedCS.Text(), rows[0].call);
+        EXPECT_EQ(frm->leQRA.Text(), rows[0].grid);
+        EXPECT_EQ(frm->leFreq.Text(), rows[0].frequency);
+    }
 }
 
 TEST_F(GetLogWaitTest, WhileWaitingTheLabelCountsTheSecondsThenTheBytesAndEmptiesAfterwards) {
