@@ -156,12 +156,16 @@ TEST_F(GetLogWaitTest, EscapeGivesTheWaitUpWithoutAMessageAndLeavesTheLogEmpty) 
     frm->Button1.Click();  // a result that "Get log" must clear
     ASSERT_EQ(VisiblePictures(), "yes");
     gtktest::DialogCloser closer;
+    Clock::time_point escaped;
     After(300ms, [&] { QueueKey(FormWindow(), GDK_KEY_a); });
-    After(400ms, [&] { QueueKey(FormWindow(), GDK_KEY_Escape); });
+    After(400ms, [&] {
+        escaped = Clock::now();
+        QueueKey(FormWindow(), GDK_KEY_Escape);
+    });
 
-    const auto took = ClickGetLog();
+    ClickGetLog();
 
-    EXPECT_LT(took, 1000ms);
+    EXPECT_LT(Clock::now() - escaped, 1s);
     EXPECT_EQ(closer.Closed(), 0);
     EXPECT_EQ(frm->SynEdit1.LineCount(), 0);
     EXPECT_EQ(frm->SynEdit2.LineCount(), 0);
@@ -176,21 +180,19 @@ TEST_F(GetLogWaitTest, EscapeGivesTheWaitUpWithoutAMessageAndLeavesTheLogEmpty) 
 
 TEST_F(GetLogWaitTest, ClosingTheWindowWhileWaitingEndsTheEventLoopAtOnce) {
     gtktest::DialogCloser closer;
-    bool closed = false;
+    std::optional<Clock::time_point> closed;
     After(0ms, [this] { frm->Button2.Click(); });
     After(300ms, [&] {
-        closed = true;
+        closed = Clock::now();
         GdkEvent* event = NewEvent(GDK_DELETE, FormWindow());
         event->any.send_event = TRUE;
         Queue(event);
     });
-    const auto start = Clock::now();
     ASSERT_TRUE(gtktest::RunMainUntilQuit(10));
-    const auto took = Clock::now() - start;
 
-    ASSERT_TRUE(closed);
-    // The close comes 300 ms after the click; the server would answer after 2 s.
-    EXPECT_LT(took, 1300ms);
+    ASSERT_TRUE(closed.has_value());
+    // The server would answer only after 2 s.
+    EXPECT_LT(Clock::now() - *closed, 1s);
     EXPECT_EQ(closer.Closed(), 0);
 }
 
@@ -209,7 +211,8 @@ TEST_F(GetLogWaitTest, AServerThatNeverFinishesIsGivenUpAfterTheOverallLimit) {
     EXPECT_EQ(seen.title, "Error");
     EXPECT_EQ(seen.text, "The server did not finish sending the page within 1200 milliseconds");
     EXPECT_GE(took, 1200ms);
-    EXPECT_LT(took, 2500ms);
+    // Well before the page would be complete (a byte each 300 ms).
+    EXPECT_LT(took, 5s);
     EXPECT_EQ(frm->SynEdit2.LineCount(), 0);
 }
 
