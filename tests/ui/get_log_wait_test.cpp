@@ -8,6 +8,7 @@
 #include <gtk/gtk.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <functional>
 #include <optional>
@@ -98,8 +99,11 @@ class GetLogWaitTest : public MainWindowTest {
             held, [](gpointer data) { delete static_cast<std::function<void()>*>(data); }));
     }
 
+  public:
     GdkWindow* FormWindow() const { return gtk_widget_get_window(frm->Window.Handle()); }
+    TfrmMain& Form() { return *frm; }
 
+  protected:
     // Clicks "Get log" and returns how long the handler took.
     Clock::duration ClickGetLog() {
         const auto start = Clock::now();
@@ -114,42 +118,58 @@ class GetLogWaitTest : public MainWindowTest {
 TEST_F(GetLogWaitTest, WhileWaitingTheWindowIsDrawnAndAnswersPingsButTakesNoClick) {
     XDesktop desktop;
     ASSERT_TRUE(desktop.Connected());
-    int exposes = 0;
+    // Only Escape ends this wait; it comes once the window has shown it is alive.
+    server.ReplySlowly(FakeSpotServer::Ok200(MakeSpotPage(3)), 20s);
+    std::atomic<bool> requested{false};
+    server.OnRequest([&](const std::string&) { requested = true; });
+    struct Watch {
+        GetLogWaitTest* test;
+        XDesktop& desktop;
+        const std::atomic<bool>& requested;
+        int exposes = 0;
+        bool poked = false;
+        bool alive = false;
+        int turns = 0;
+    } watch{this, desktop, requested};
+    static constexpr long kStamp = 4242;
     const gulong exposeHandler =
         g_signal_connect(frm->Window.Handle(), "expose-event",
-                         G_CALLBACK(+[](GtkWidget*, GdkEvent*, gpointer count) -> gboolean {
-                             ++*static_cast<int*>(count);
+                         G_CALLBACK(+[](GtkWidget*, GdkEvent*, gpointer w) -> gboolean {
+                             ++static_cast<Watch*>(w)->exposes;
                              return FALSE;
                          }),
-                         &exposes);
-    const long stamp = 4242;
-    std::optional<int> exposesWhileWaiting;
-    std::optional<bool> pingAnsweredWhileWaiting;
-    const auto start = Clock::now();
-    After(300ms, [&] {
-        desktop.Uncover(FormWindow());
-        desktop.Ping(FormWindow(), stamp);
-        QueueClick(gtk_button_get_event_window(GTK_BUTTON(frm->Button1.Handle())));
-    });
-    After(1000ms, [&] {
-        // Only what happened while the server still keeps quiet counts.
-        if (Clock::now() - start < kServerDelay - 500ms) {
-            exposesWhileWaiting = exposes;
-            pingAnsweredWhileWaiting = desktop.PingAnswered(stamp);
-        }
-    });
+                         &watch);
+    // Looks every 20 ms for what the window has done, for at most 10 s.
+    g_timeout_add(
+        20,
+        [](gpointer data) -> gboolean {
+            auto& w = *static_cast<Watch*>(data);
+            if (!w.poked && w.requested) {
+                w.poked = true;
+                w.desktop.Uncover(w.test->FormWindow());
+                w.desktop.Ping(w.test->FormWindow(), kStamp);
+                QueueClick(
+                    gtk_button_get_event_window(GTK_BUTTON(w.test->Form().Button1.Handle())));
+                return G_SOURCE_CONTINUE;
+            }
+            w.alive = w.poked && w.exposes > 0 && w.desktop.PingAnswered(kStamp);
+            if (w.alive || ++w.turns > 500) {
+                QueueKey(w.test->FormWindow(), GDK_KEY_Escape);
+                return G_SOURCE_REMOVE;
+            }
+            return G_SOURCE_CONTINUE;
+        },
+        &watch);
 
-    const auto took = ClickGetLog();
+    frm->Button2.Click();
     g_signal_handler_disconnect(frm->Window.Handle(), exposeHandler);
 
-    EXPECT_GE(took, kServerDelay);
-    ASSERT_TRUE(exposesWhileWaiting.has_value()) << "the wait ran no timer of the main loop";
-    EXPECT_GT(*exposesWhileWaiting, 0);
-    EXPECT_TRUE(*pingAnsweredWhileWaiting);
-    // "Calc" would have shown a result; the page itself shows none.
-    EXPECT_EQ(frm->Label13.Text(), "");
+    EXPECT_TRUE(watch.poked) << "the request never reached the server";
+    EXPECT_TRUE(watch.alive) << watch.exposes
+                             << " repaints, ping answered: " << desktop.PingAnswered(kStamp);
+    // "Calc" would have shown a result.
     EXPECT_EQ(VisiblePictures(), "");
-    EXPECT_EQ(frm->SynEdit2.LineCount(), 3);
+    EXPECT_EQ(frm->Label13.Text(), "Get log cancelled");
 }
 
 TEST_F(GetLogWaitTest, EscapeGivesTheWaitUpWithoutAMessageAndLeavesTheLogEmpty) {
