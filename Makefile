@@ -9,10 +9,13 @@ ifeq ($(SANITIZE),1)
 BUILD_DIR ?= build-sanitize
 CMAKE_FLAGS += -DCMAKE_BUILD_TYPE=Debug -DLINKWISE_SANITIZE=ON
 TEST_ENV = ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+# Each GoogleTest binary whole, its tests shuffled, in place of one process per test.
+TEST_SELECT = -LE one_test
 else
 BUILD_DIR ?= build
 CMAKE_FLAGS += -DCMAKE_BUILD_TYPE=RelWithDebInfo
 TEST_ENV =
+TEST_SELECT = -LE shuffled
 endif
 
 # -noreset: otherwise the server resets whenever its last client leaves, and a
@@ -51,7 +54,8 @@ test: test-deps configure
 	@grep -q '^LINKWISE_TESTS:BOOL=ON$$' $(BUILD_DIR)/CMakeCache.txt || \
 		cmake -S . -B $(BUILD_DIR) -DLINKWISE_TESTS=ON
 	cmake --build $(BUILD_DIR)
-	$(TEST_ENV) $(XVFB) ctest --test-dir $(BUILD_DIR) --output-on-failure -j2
+	$(TEST_ENV) $(XVFB) ctest --test-dir $(BUILD_DIR) $(TEST_SELECT) --no-tests=error \
+		--output-on-failure -j2
 
 # Configured again so that a tree made before Google Benchmark was installed finds it.
 bench: test-deps configure

@@ -163,4 +163,22 @@ bool RunMainUntilQuit(unsigned seconds) {
     return !timedOut;
 }
 
+bool RunMainUntil(const std::function<bool()>& done, unsigned seconds) {
+    bool timedOut = false;
+    const guint guard = g_timeout_add_seconds(
+        seconds,
+        [](gpointer flag) -> gboolean {
+            *static_cast<bool*>(flag) = true;
+            return G_SOURCE_REMOVE;
+        },
+        &timedOut);
+    while (!done() && !timedOut) {
+        g_main_context_iteration(nullptr, TRUE);
+    }
+    if (!timedOut) {
+        g_source_remove(guard);
+    }
+    return done();
+}
+
 }  // namespace gtktest

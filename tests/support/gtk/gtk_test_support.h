@@ -49,6 +49,11 @@ class DialogCloser {
 // not end the loop fails its test instead of hanging it. True when it ended by itself.
 bool RunMainUntilQuit(unsigned seconds);
 
+// Runs the main loop, sleeping until something happens, until `done` holds: for what arrives by
+// way of the X server or another process (a paste from the clipboard). False when it still does
+// not hold after `seconds`, a net against a test hanging, not a time limit on what it waits for.
+bool RunMainUntil(const std::function<bool()>& done, unsigned seconds = 30);
+
 // Number of dialogs answered since the test began (reset by ResetDialogs).
 int AnsweredDialogs();
 void ResetDialogs();
