@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -75,6 +76,36 @@ TEST_F(KeyboardTest, TabStopsFollowTheLayoutOrder) {
         EXPECT_GT(at - layout.begin(), previous) << stop->Id() << " comes too early";
         previous = at - layout.begin();
     }
+}
+
+bool TakesFocus(GtkWidget* widget) {
+    if (gtk_widget_get_can_focus(widget)) {
+        return true;
+    }
+    bool found = false;
+    if (GTK_IS_CONTAINER(widget)) {
+        GList* children = gtk_container_get_children(GTK_CONTAINER(widget));
+        for (GList* child = children; child && !found; child = child->next) {
+            found = TakesFocus(GTK_WIDGET(child->data));
+        }
+        g_list_free(children);
+    }
+    return found;
+}
+
+// A control that can hold the focus is one Tab reaches; labels and pictures are not.
+TEST_F(KeyboardTest, EveryControlThatTakesTheFocusIsATabStop) {
+    std::set<GtkWidget*> stops;
+    for (const gtkpp::Widget* stop : frm->TabStops()) {
+        stops.insert(stop->Handle());
+    }
+    GList* children =
+        gtk_container_get_children(GTK_CONTAINER(gtk_bin_get_child(GTK_BIN(frm->Window.Handle()))));
+    for (GList* child = children; child; child = child->next) {
+        GtkWidget* control = GTK_WIDGET(child->data);
+        EXPECT_EQ(TakesFocus(control), stops.count(control) == 1) << gtk_widget_get_name(control);
+    }
+    g_list_free(children);
 }
 
 // Tab moves on from every control, back to the first after the last; in the spot log, whose
