@@ -35,6 +35,9 @@ class TfrmMain {
 
     void Show();
     const LinkState& State() const { return linkState_; }
+    // The controls that take the focus, in their Tab order: the order of the control table,
+    // which is the order of the layout.
+    std::vector<gtkpp::Widget*> TabStops();
 
     // Event handlers, named after their control and event.
     void FormCreate();
@@ -50,8 +53,12 @@ class TfrmMain {
     void SynEdit2Change();
 
   private:
-    // The compiled-in layout, with the window's font in place; the controls below are built
-    // from it, so it comes first.
+    // Installs the font the window's controls take as global GTK styles; it must be in place
+    // before the layout creates them, so it comes first.
+    struct UiFont {
+        UiFont();
+    } uiFont_;
+    // The compiled-in layout; the controls below are built from it, so it comes next.
     gtkpp::Builder builder_;
 
   public:
@@ -98,12 +105,13 @@ class TfrmMain {
     gtkpp::BarChart pbHourChart{builder_, "pbHourChart"};  // median margin per UTC hour of the log
 
   private:
-    // One row per control of the layout, in its order: what a screen reader calls it, its place
-    // in the Tab order, the event it raises with the handler that answers it, and its font at
-    // the design resolution. The id a test finds it by is the one it has in the layout.
+    // One row per control of the layout, in its order: what a screen reader calls it, whether
+    // Tab stops at it, the event it raises with the handler that answers it, and its font at the
+    // design resolution. Tab visits the stops in the order of the rows. The id a test finds a
+    // control by is the one it has in the layout.
     static constexpr const char* kUiFontFamily = "Sans";
     static constexpr double kUiFontPixels = 12;
-    static constexpr int kNoTabStop = -1;
+    static constexpr bool kTabStop = true;
     using Handler = void (TfrmMain::*)();
     struct Event {
         std::function<void()>* slot = nullptr;  // the control's event
@@ -112,7 +120,7 @@ class TfrmMain {
     struct Control {
         gtkpp::Widget* widget;
         const char* accessibleName;  // null: a label speaks its own text
-        int tabStop = kNoTabStop;
+        bool tabStop = false;
         Event event = {};
         const char* fontFamily = kUiFontFamily;
         double fontPixels = kUiFontPixels;
@@ -121,7 +129,6 @@ class TfrmMain {
     std::vector<Control> Controls();
 
     void SetUpControls();
-    void SetTabOrder();
     void ConnectEvents();
     void ShowVerdict(Verdict verdict);
     void HideVerdict();

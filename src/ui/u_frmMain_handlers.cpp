@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "calc/margin_spread.h"
@@ -158,9 +159,9 @@ void TfrmMain::Button2Click() {
         if (wait.WindowClosed()) {
             return;
         }
-        SynEdit1.LoadLines(SplitStreamLines(stream));
-        // From the page's bytes as they arrived; the page buffer only shows them.
-        spotLines = ExtractSpotLinesFromPage(stream);
+        // The page is kept once, as the page buffer's lines, and the spot lines come from them.
+        SynEdit1.LoadLines(SplitStreamLines(std::exchange(stream, {})));
+        spotLines = ExtractSpotLines(SynEdit1.Lines());
     }
     // The log was just emptied, so loading all spot lines at once gives the
     // same text, caret and (empty) undo history as appending them one by one,
