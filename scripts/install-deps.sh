@@ -17,11 +17,14 @@ librsvg2-bin dpkg-dev file fonts-liberation"
 
 # GoogleTest and Google Benchmark, the locale sources for the comma-locale test, a virtual X
 # display, the accessibility bus for the tests that drive the running program, the freedesktop
-# validators, and lintian, hardening-check (devscripts) and groff for the package checks.
+# validators, lintian, hardening-check (devscripts) and groff for the package checks, and a
+# ClickHouse server with a TLS front (stunnel4, openssl for the test CA) that stand in for the
+# wspr.live database.
 TEST_PACKAGES="libgtest-dev libgmock-dev libbenchmark-dev locales
 xvfb xauth
 dbus at-spi2-core libatk-adaptor libgail-common python3-pyatspi
-appstream desktop-file-utils lintian devscripts groff-base"
+appstream desktop-file-utils lintian devscripts groff-base
+clickhouse-server stunnel4 openssl"
 
 case "${1:-}" in
     "") PACKAGES=$BUILD_PACKAGES ;;

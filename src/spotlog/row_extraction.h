@@ -11,12 +11,18 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 // Spot lines in page order, held one after the other in a single buffer so that a page of many
 // rows costs no allocation per line.
 class SpotLines {
   public:
+    SpotLines() = default;
+    // Lines written one after the other into `text`, line i ending at ends[i] (ascending).
+    SpotLines(std::string text, std::vector<std::size_t> ends)
+        : text_(std::move(text)), ends_(std::move(ends)) {}
+
     std::size_t size() const { return ends_.size(); }
     bool empty() const { return ends_.empty(); }
     // Valid until this changes.
@@ -39,5 +45,5 @@ SpotLines ExtractSpotLinesFromPage(std::string_view pageBytes);
 // odd-row marker after the even-row edits.
 void ExtractSpotLinesFromPageLine(std::string_view pageLine, SpotLines& spotLines);
 
-// The spot lines of page lines already split.
-std::vector<std::string> ExtractSpotLines(const std::vector<std::string>& pageLines);
+// The spot lines of page lines already split, as the page buffer holds them.
+SpotLines ExtractSpotLines(const std::vector<std::string>& pageLines);

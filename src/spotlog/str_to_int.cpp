@@ -2,39 +2,16 @@
 // Text to integer in the notations a spot line's numeric field may use.
 #include "spotlog/str_to_int.h"
 
+#include "spotlog/quoted_text.h"
 #include "text/ascii_case.h"
-#include "text/utf8.h"
 
 #include <limits>
 #include <string>
 
 namespace {
 
-// A field of megabytes would make a message no dialog can show; the start of
-// it tells the user enough. Characters are counted in UTF-8, so the cut never
-// splits one.
-constexpr std::size_t kShownCharacters = 64;
-constexpr std::string_view kEllipsis = "\xE2\x80\xA6";
-
-std::string_view ShownStart(std::string_view text) {
-    std::size_t characters = 0;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (!IsUtf8Continuation(text[i]) && characters++ == kShownCharacters) {
-            return text.substr(0, i);
-        }
-    }
-    return text;
-}
-
 std::string InvalidIntegerMessage(std::string_view text) {
-    const std::string_view shown = ShownStart(text);
-    std::string message = "\"";
-    message += shown;
-    if (shown.size() < text.size()) {
-        message += kEllipsis;
-    }
-    message += "\" is an invalid integer";
-    return message;
+    return QuotedForMessage(text) + " is an invalid integer";
 }
 
 }  // namespace
@@ -43,6 +20,14 @@ ConversionError::ConversionError(std::string_view text)
     : std::runtime_error(InvalidIntegerMessage(text)) {}
 
 int64_t StrToInt(std::string_view text) {
+    const std::optional<int64_t> value = ReadInteger(text);
+    if (!value) {
+        throw ConversionError(text);
+    }
+    return *value;
+}
+
+std::optional<int64_t> ReadInteger(std::string_view text) {
     size_t pos = 0;
     while (pos < text.size() && (text[pos] == ' ' || text[pos] == '\t')) {
         ++pos;
@@ -74,7 +59,7 @@ int64_t StrToInt(std::string_view text) {
     }
 
     if (pos == text.size()) {
-        throw ConversionError(text);
+        return std::nullopt;
     }
 
     // The magnitude may reach 2^63 for a negative value; the positive limit
@@ -85,10 +70,10 @@ int64_t StrToInt(std::string_view text) {
     for (; pos < text.size(); ++pos) {
         const int digit = HexDigitValue(text[pos]);
         if (digit < 0 || static_cast<unsigned>(digit) >= base) {
-            throw ConversionError(text);
+            return std::nullopt;
         }
         if (magnitude > (limit - static_cast<unsigned>(digit)) / base) {
-            throw ConversionError(text);
+            return std::nullopt;
         }
         magnitude = magnitude * base + static_cast<unsigned>(digit);
     }

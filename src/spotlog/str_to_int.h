@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <stdexcept>
 #include <string_view>
 
@@ -24,3 +25,7 @@ class ConversionError : public std::runtime_error {
 // and nothing else may: trailing blanks and the empty text are errors, and so
 // is a value outside the signed 64-bit range.
 int64_t StrToInt(std::string_view text);
+
+// The same reading without the exception: empty where StrToInt throws. For reading many fields,
+// most of which convert, where an exception per failure would cost more than the reading.
+std::optional<int64_t> ReadInteger(std::string_view text);

@@ -6,11 +6,15 @@
 // here computes more than which text or picture to show.
 #pragma once
 
+#include <cstdint>
 #include <functional>
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "calc/link_calculation.h"
 #include "calc/link_state.h"
+#include "gtkpp/bar_chart.h"
 #include "gtkpp/builder.h"
 #include "gtkpp/combo_box.h"
 #include "gtkpp/controls.h"
@@ -20,6 +24,7 @@
 #include "gtkpp/text_editor/text_editor.h"
 #include "spotlog/http_client.h"
 #include "spotlog/query_url.h"
+#include "spotlog/spot_log_judgement.h"
 #include "spotlog/spot_log_lines.h"
 
 class TfrmMain {
@@ -30,6 +35,9 @@ class TfrmMain {
 
     void Show();
     const LinkState& State() const { return linkState_; }
+    // The controls that take the focus, in their Tab order: the order of the control table,
+    // which is the order of the layout.
+    std::vector<gtkpp::Widget*> TabStops();
 
     // Event handlers, named after their control and event.
     void FormCreate();
@@ -42,10 +50,15 @@ class TfrmMain {
     void SpinEdit4Change();
     void SpinEdit5Change();
     void SynEdit2DblClick();
+    void SynEdit2Change();
 
   private:
-    // The compiled-in layout, with the window's font in place; the controls below are built
-    // from it, so it comes first.
+    // Installs the font the window's controls take as global GTK styles; it must be in place
+    // before the layout creates them, so it comes first.
+    struct UiFont {
+        UiFont();
+    } uiFont_;
+    // The compiled-in layout; the controls below are built from it, so it comes next.
     gtkpp::Builder builder_;
 
   public:
@@ -88,14 +101,17 @@ class TfrmMain {
     gtkpp::ComboBox cbLines{builder_, "cbLines"};      // number of spot lines the query asks for
     gtkpp::Label Label14{builder_, "Label14"};         // "Log lines"
     gtkpp::LabeledEdit leSpotterCS1{builder_, "leSpotterCS1"};  // spotted callsign of the query
+    gtkpp::Label lbLogSummary{builder_, "lbLogSummary"};   // the log's spots by verdict and margin
+    gtkpp::BarChart pbHourChart{builder_, "pbHourChart"};  // median margin per UTC hour of the log
 
   private:
-    // One row per control of the layout, in its order: what a screen reader calls it, its place
-    // in the Tab order, the event it raises with the handler that answers it, and its font at
-    // the design resolution. The id a test finds it by is the one it has in the layout.
+    // One row per control of the layout, in its order: what a screen reader calls it, whether
+    // Tab stops at it, the event it raises with the handler that answers it, and its font at the
+    // design resolution. Tab visits the stops in the order of the rows. The id a test finds a
+    // control by is the one it has in the layout.
     static constexpr const char* kUiFontFamily = "Sans";
     static constexpr double kUiFontPixels = 12;
-    static constexpr int kNoTabStop = -1;
+    static constexpr bool kTabStop = true;
     using Handler = void (TfrmMain::*)();
     struct Event {
         std::function<void()>* slot = nullptr;  // the control's event
@@ -104,25 +120,31 @@ class TfrmMain {
     struct Control {
         gtkpp::Widget* widget;
         const char* accessibleName;  // null: a label speaks its own text
-        int tabStop = kNoTabStop;
+        bool tabStop = false;
         Event event = {};
         const char* fontFamily = kUiFontFamily;
         double fontPixels = kUiFontPixels;
+        Event edit = {};  // a text control's changes of its text
     };
     std::vector<Control> Controls();
 
     void SetUpControls();
-    void SetTabOrder();
     void ConnectEvents();
     void ShowVerdict(Verdict verdict);
     void HideVerdict();
     // A control's change during a download's wait is refused: its value goes back to what the
     // handlers last stored, so LinkState stays in step with the controls.
     void PutBackHeldValues();
+    void LoadSpotLog(std::vector<std::string> lines);
+    void ShowLogJudgement();
+    std::optional<int64_t> LogMarginOffset() const;
+    std::optional<gtkpp::Rgb> SpotLogMark(int line) const;
 
     SpotDatabase database_;
     HttpClientLimits limits_;
     SpotLogLines spotLogLines_;
+    SpotLogJudgement logJudgement_;  // the spot log's lines as numbers, in step with SynEdit2
+    bool loadingSpotLog_ = false;    // LoadSpotLog reads the lines it loads itself
     LinkState linkState_;
     // While "Get log" waits for the page, no handler runs, whatever path its event took (a
     // timer, an accessibility action); the mode is held as it was when the wait began.

@@ -5,7 +5,9 @@
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
+#include "calc/margin_spread.h"
 #include "calc/power_caption.h"
 #include "calc/required_snr.h"
 #include "gtkpp/busy_cursor.h"
@@ -33,6 +35,52 @@ void SetPickedValue(gtkpp::SpinEdit& field, int64_t value, std::string_view unit
     }
 }
 
+// Sets a flag for the length of a scope.
+class FlagScope {
+  public:
+    explicit FlagScope(bool& flag) : flag_(flag) { flag_ = true; }
+    ~FlagScope() { flag_ = false; }
+    FlagScope(const FlagScope&) = delete;
+    FlagScope& operator=(const FlagScope&) = delete;
+
+  private:
+    bool& flag_;
+};
+
+// The colours of the verdict pictures' faces.
+gtkpp::Rgb VerdictColour(Verdict verdict) {
+    switch (verdict) {
+        case Verdict::No:
+            return {0.93, 0.24, 0.11};
+        case Verdict::Maybe:
+            return {1.0, 0.75, 0.10};
+        case Verdict::Yes:
+            return {0.25, 0.75, 0.23};
+    }
+    return {};
+}
+
+std::vector<gtkpp::BarChart::Bar> HourBars(const DayMargins& day) {
+    std::vector<gtkpp::BarChart::Bar> bars(day.size());
+    for (std::size_t hour = 0; hour < day.size(); ++hour) {
+        const HourMargins& margins = day[hour];
+        if (margins.count == 0) {
+            continue;
+        }
+        gtkpp::BarChart::Bar& bar = bars[hour];
+        bar.shown = true;
+        bar.value = static_cast<double>(margins.median);
+        bar.colour = VerdictColour(VerdictOf(margins.median));
+        if (margins.p10 && margins.p90) {
+            bar.low = static_cast<double>(*margins.p10);
+            bar.high = static_cast<double>(*margins.p90);
+        }
+    }
+    return bars;
+}
+
+constexpr int kHourMarksEvery = 6;
+
 }  // namespace
 
 void TfrmMain::Button1Click() {
@@ -59,6 +107,7 @@ void TfrmMain::ComboBox1Change() {
         Label1.SetText(RequiredSnrUnknownText());
     }
     Button1Click();
+    ShowLogJudgement();
 }
 
 void TfrmMain::SpinEdit1Change() {
@@ -69,6 +118,7 @@ void TfrmMain::SpinEdit2Change() {
     linkState_.TxPower = SpinEdit2.Value();
     Label5.SetText(PowerCaption(linkState_.TxPower));
     Button1Click();
+    ShowLogJudgement();
 }
 
 void TfrmMain::SpinEdit3Change() {
@@ -79,18 +129,20 @@ void TfrmMain::SpinEdit3Change() {
 void TfrmMain::SpinEdit4Change() {
     linkState_.TxGain = SpinEdit4.Value();
     Button1Click();
+    ShowLogJudgement();
 }
 
 void TfrmMain::SpinEdit5Change() {
     linkState_.SpotGain = SpinEdit5.Value();
     Button1Click();
+    ShowLogJudgement();
 }
 
 void TfrmMain::Button2Click() {
     HideVerdict();
     Label13.SetText("");
     SynEdit1.Clear();
-    SynEdit2.Clear();
+    LoadSpotLog({});
     const HttpUrl url =
         BuildQueryUrl(database_, BandValueAt(cbBand.ItemIndex()), LineLimitAt(cbLines.ItemIndex()),
                       leSpotterCS1.Text(), leSpotterCS.Text());
@@ -125,15 +177,14 @@ void TfrmMain::Button2Click() {
             case DownloadOutcome::Done:
                 break;
         }
-        SynEdit1.LoadLines(SplitStreamLines(stream));
-        SynEdit2.Clear();
-        // From the page's bytes as they arrived; the page buffer only shows them.
-        spotLines = ExtractSpotLinesFromPage(stream);
+        // The page is kept once, as the page buffer's lines, and the spot lines come from them.
+        SynEdit1.LoadLines(SplitStreamLines(std::exchange(stream, {})));
+        spotLines = ExtractSpotLines(SynEdit1.Lines());
     }
     // The log was just emptied, so loading all spot lines at once gives the
     // same text, caret and (empty) undo history as appending them one by one,
     // without a buffer insert and gutter update per line.
-    SynEdit2.LoadLines(spotLogLines_.Load(spotLines.Strings()));
+    LoadSpotLog(spotLines.Strings());
 }
 
 void TfrmMain::PutBackHeldValues() {
@@ -173,4 +224,54 @@ void TfrmMain::HideVerdict() {
     ImNei.SetVisible(false);
     ImKanskje.SetVisible(false);
     ImJa.SetVisible(false);
+}
+
+void TfrmMain::SynEdit2Change() {
+    if (loadingSpotLog_) {
+        return;
+    }
+    const gtkpp::TextEditor::LineEdit edit = SynEdit2.LastLineEdit();
+    std::vector<std::string> lines;
+    for (int line = edit.first; line < edit.first + edit.added; ++line) {
+        lines.push_back(spotLogLines_.WholeLine(SynEdit2.Line(line)));
+    }
+    logJudgement_.Replace(edit.first, edit.removed, lines);
+    ShowLogJudgement();
+}
+
+// The lines are read from `lines` here, not back from the log, which would take far longer.
+void TfrmMain::LoadSpotLog(std::vector<std::string> lines) {
+    logJudgement_.Load(lines);
+    {
+        const FlagScope loading(loadingSpotLog_);
+        SynEdit2.LoadLines(spotLogLines_.Load(std::move(lines)));
+    }
+    ShowLogJudgement();
+}
+
+std::optional<int64_t> TfrmMain::LogMarginOffset() const {
+    if (!RequiredSnrForMode(ComboBox1.ItemIndex(), ComboBox1.Text())) {
+        return std::nullopt;
+    }
+    return MarginOffset(linkState_);
+}
+
+std::optional<gtkpp::Rgb> TfrmMain::SpotLogMark(int line) const {
+    if (const std::optional<Verdict> verdict = logJudgement_.VerdictAt(line, LogMarginOffset())) {
+        return VerdictColour(*verdict);
+    }
+    return std::nullopt;
+}
+
+void TfrmMain::ShowLogJudgement() {
+    const std::optional<int64_t> offset = LogMarginOffset();
+    const SpotLogJudgement::Summary summary =
+        logJudgement_.Summarise(ComboBox1.Text(), MarginOffset(linkState_), offset.has_value());
+    lbLogSummary.SetText(summary.spots.empty() ? "" : summary.spots + "\n" + summary.margins);
+    const DayMargins hours = logJudgement_.Hours(offset);
+    const std::string described = HourMarginsText(hours);
+    pbHourChart.SetBars(HourBars(hours), kHourMarksEvery);
+    pbHourChart.SetDescription(described);
+    pbHourChart.SetVisible(!described.empty());
+    SynEdit2.RedrawGutter();
 }

@@ -22,9 +22,6 @@ constexpr int kSeparatorWidth = 2;
 constexpr int kFoldingWidth = 10;
 constexpr int kMinDigits = 2;
 
-struct Rgb {
-    double r, g, b;
-};
 constexpr Rgb kBackground{0.94, 0.94, 0.94};
 constexpr Rgb kNumber{0.35, 0.35, 0.35};
 constexpr Rgb kChangeBar{0.96, 0.76, 0.07};
@@ -32,6 +29,7 @@ constexpr Rgb kSeparator{0.63, 0.63, 0.63};
 constexpr Rgb kBookmarkFill{0.20, 0.40, 0.72};
 constexpr Rgb kBookmarkEdge{0.10, 0.22, 0.45};
 constexpr Rgb kBookmarkDigit{1.0, 1.0, 1.0};
+constexpr double kMarkEdgeShade = 0.45;  // the mark's rim: its colour darkened
 
 void SetColour(cairo_t* cr, const Rgb& colour) {
     cairo_set_source_rgb(cr, colour.r, colour.g, colour.b);
@@ -49,6 +47,19 @@ int DigitsFor(int lineCount) {
         ++digits;
     }
     return std::max(kMinDigits, digits);
+}
+
+// A dot in the middle of a column's part of a line, with a darker rim.
+void DrawLineMark(cairo_t* cr, const Rgb& colour, int left, int width, int y, int height) {
+    const double radius = std::max(2.0, std::min(width, height) / 2.0 - 1.0);
+    cairo_new_sub_path(cr);  // no line from where the last text ended
+    cairo_arc(cr, left + width / 2.0, y + height / 2.0, radius, 0, 2 * G_PI);
+    SetColour(cr, colour);
+    cairo_fill_preserve(cr);
+    SetColour(cr,
+              {colour.r * kMarkEdgeShade, colour.g * kMarkEdgeShade, colour.b * kMarkEdgeShade});
+    cairo_set_line_width(cr, 1.0);
+    cairo_stroke(cr);
 }
 
 const PangoFontDescription* ViewFont(GtkTextView* view) {
@@ -205,6 +216,7 @@ void EditorGutter::Draw(const GdkEventExpose& event, int lineCount) {
         widths.bookmarks + widths.numbers - ScalePixels(kNumberPadding, scale_);
     const int changeBarLeft = widths.bookmarks + widths.numbers;
     const int separatorLeft = changeBarLeft + widths.changeBar;
+    const int foldingLeft = separatorLeft + widths.separator;
 
     cairo_t* cr = gdk_cairo_create(event.window);
     gdk_cairo_region(cr, event.region);
@@ -236,6 +248,11 @@ void EditorGutter::Draw(const GdkEventExpose& event, int lineCount) {
 
         if (changed_.IsChangedAt(visible.start)) {
             FillRect(cr, kChangeBar, changeBarLeft, visible.y, widths.changeBar, visible.height);
+        }
+        if (FoldingMark) {
+            if (const std::optional<Rgb> colour = FoldingMark(visible.line)) {
+                DrawLineMark(cr, *colour, foldingLeft, widths.folding, visible.y, visible.height);
+            }
         }
 
         const auto found = std::find(bookmarkLines.begin(), bookmarkLines.end(), visible.line);

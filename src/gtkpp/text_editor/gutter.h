@@ -1,11 +1,16 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The text editor's left gutter, drawn in the text view's left border window: from left to right a
 // bookmark column, the line numbers, a change bar for lines the user edited, a separator and a
-// folding column (plain text has no folds, so it stays empty). It draws only the lines inside the
-// exposed area, so a long text costs no more than a short one. It reads the bookmarks and changed
-// lines but never changes them, and it does not handle clicks.
+// folding column (plain text has no folds, so the column shows the owner's line marks instead, a
+// coloured dot per line that has one). It draws only the lines inside the exposed area, so a long
+// text costs no more than a short one. It reads the bookmarks, changed lines and line marks but
+// never changes them, and it does not handle clicks.
 #pragma once
 
+#include <functional>
+#include <optional>
+
+#include "gtkpp/colour.h"
 #include "gtkpp/g_object_ptr.h"
 
 typedef struct _GtkTextView GtkTextView;
@@ -50,6 +55,9 @@ class EditorGutter {
     void Draw(const GdkEventExpose& event, int lineCount);
 
     Widths GetWidths();
+
+    // The colour of a line's mark in the folding column, asked for each line drawn; none: no mark.
+    std::function<std::optional<Rgb>(int line)> FoldingMark;
 
   private:
     Widths CurrentWidths() const;

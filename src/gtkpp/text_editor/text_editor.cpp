@@ -96,6 +96,9 @@ struct TextEditor::Signals {
             const GtkTextIter start = IterAtOffset(buffer, startOffset);
             editor->AfterUserOrOtherEdit(*end, gtk_text_iter_get_line(&start),
                                          gtk_text_iter_get_line(end));
+            // Text put into no lines at all makes lines; else it goes into one line.
+            editor->LinesEdited(gtk_text_iter_get_line(&start),
+                                editor->knownLineCount_ == 0 ? 0 : 1);
         });
     }
 
@@ -105,6 +108,13 @@ struct TextEditor::Signals {
         GuardedCall([&] {
             auto* editor = static_cast<TextEditor*>(self);
             const EditSource source = editor->CurrentSource();
+            if (source != EditSource::Ours) {
+                GtkTextIter from = *start;
+                GtkTextIter to = *end;
+                gtk_text_iter_order(&from, &to);
+                const int first = gtk_text_iter_get_line(&from);
+                editor->pendingDelete_ = {first, gtk_text_iter_get_line(&to) - first + 1, 0};
+            }
             if (source == EditSource::User && !editor->undoing_) {
                 GtkTextIter from = *start;
                 GtkTextIter to = *end;
@@ -125,6 +135,7 @@ struct TextEditor::Signals {
             if (editor->CurrentSource() != EditSource::Ours) {
                 const int line = gtk_text_iter_get_line(start);
                 editor->AfterUserOrOtherEdit(*start, line, line);
+                editor->LinesEdited(editor->pendingDelete_.first, editor->pendingDelete_.removed);
             }
         });
     }
@@ -299,6 +310,24 @@ void TextEditor::AfterUserOrOtherEdit(const GtkTextIter& at, int firstLine, int 
     gutter_->Invalidate();
 }
 
+void TextEditor::LinesEdited(int first, int removed) {
+    const int count = LineCount();
+    lastLineEdit_ = {first, removed, removed + count - knownLineCount_};
+    knownLineCount_ = count;
+    if (OnLinesEdited) {
+        OnLinesEdited();
+    }
+}
+
+void TextEditor::SetFoldingMarks(std::function<std::optional<Rgb>(int line)> markOf) {
+    gutter_->FoldingMark = std::move(markOf);
+    gutter_->Invalidate();
+}
+
+void TextEditor::RedrawGutter() {
+    gutter_->Invalidate();
+}
+
 void TextEditor::Clear() {
     ReplaceText(std::string(), false);
 }
@@ -323,6 +352,7 @@ void TextEditor::ReplaceText(const std::string& text, bool holdsEmptyLine) {
     gtk_text_view_scroll_mark_onscreen(view_.get(), gtk_text_buffer_get_insert(buffer_.get()));
     gutter_->LineCountChanged(LineCount());
     gutter_->Invalidate();
+    LinesEdited(0, knownLineCount_);
 }
 
 void TextEditor::AppendLine(std::string_view line) {
@@ -355,6 +385,7 @@ void TextEditor::AppendLine(std::string_view line) {
         bookmarks_->MoveMarksAt(newEnd, oldEnd);
     }
     gutter_->LineCountChanged(LineCount());
+    LinesEdited(knownLineCount_, 0);
 }
 
 int TextEditor::LineCount() const {

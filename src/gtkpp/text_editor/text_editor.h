@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// TextEditor: the programmer's-editor text control of our windows (the spot log), a GtkTextView
-// in a GtkScrolledWindow that the window's layout created.
+// TextEditor: the programmer's-editor text control of our windows, a GtkTextView in a
+// GtkScrolledWindow that the window's layout created.
 //
 // It adds to the view a line list in the manner of a programmer's editor (the text is its lines
 // joined by "\n", an empty text has no lines), crisp fixed-pitch text, a left gutter (bookmarks,
@@ -13,10 +13,15 @@
 // bar. Clear and LoadLines replace the text: they forget the undo history, the change bars and the
 // bookmarks. AppendLine keeps all three, as it only adds after everything they refer to. Any other
 // program change of the buffer forgets the undo history, whose offsets it may have shifted.
+//
+// Every change of the text raises OnLinesEdited with the lines it replaced, so an owner that keeps
+// something per line can follow the text without reading all of it again. The owner may mark
+// lines in the folding column.
 #pragma once
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -71,6 +76,24 @@ class TextEditor : public Widget {
     // the gutter moves the caret to the start of the line beside the pointer first.
     std::function<void()> OnDoubleClick;
 
+    // Lines first .. first + removed - 1 of the text before an edit are lines first .. first +
+    // added - 1 after it.
+    struct LineEdit {
+        int first = 0;
+        int removed = 0;
+        int added = 0;
+        bool operator==(const LineEdit&) const = default;
+    };
+    // Runs after each change of the text, by the user or the program (Clear and LoadLines replace
+    // all lines, AppendLine adds lines at the end); LastLineEdit says which lines it changed.
+    std::function<void()> OnLinesEdited;
+    LineEdit LastLineEdit() const { return lastLineEdit_; }
+
+    // The colour of a line's mark in the gutter's folding column, asked for each line drawn;
+    // none: no mark. RedrawGutter after the marks changed.
+    void SetFoldingMarks(std::function<std::optional<Rgb>(int line)> markOf);
+    void RedrawGutter();
+
     // Scales position, size and font (as Widget does) and the gutter.
     void ScaleBy(double factor) override;
     // Name and id on the text view, which holds the text; the id also on the scrolled window.
@@ -106,6 +129,7 @@ class TextEditor : public Widget {
     void ApplyUndoStep(const std::vector<TextEdit>& edits, bool reverse);
     void AfterUserOrOtherEdit(const GtkTextIter& at, int firstLine, int lastLine);
     void PlaceCaretAtLineUnder(int gutterY);
+    void LinesEdited(int first, int removed);
 
     GObjectPtr<GtkTextView> view_;
     GObjectPtr<GtkTextBuffer> buffer_;
@@ -119,6 +143,9 @@ class TextEditor : public Widget {
     bool userAction_ = false;      // GTK is inside a user action on the buffer
     bool holdsEmptyLine_ = false;  // the empty buffer stands for one empty line, not none
     bool doubleClickPending_ = false;
+    int knownLineCount_ = 0;  // LineCount() after the last change
+    LineEdit lastLineEdit_;
+    LineEdit pendingDelete_;  // lines of a deletion about to be made
 };
 
 }  // namespace gtkpp

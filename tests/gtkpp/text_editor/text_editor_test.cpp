@@ -8,7 +8,9 @@
 #include <gtest/gtest.h>
 #include <gtk/gtk.h>
 
+#include <functional>
 #include <memory>
+#include <optional>
 #include <set>
 #include <stdexcept>
 #include <string>
@@ -572,6 +574,106 @@ TEST_F(TextEditorTest, AccessibleNameIsOnTheViewAndIdOnBoth) {
     EXPECT_STREQ(atk_object_get_accessible_id(view), "SynEdit2");
     EXPECT_STREQ(atk_object_get_accessible_id(gtk_widget_get_accessible(editor_->Handle())),
                  "SynEdit2");
+}
+
+// Whatever changes the text, the lines an edit reports, applied to a copy of the lines as they
+// were, give the lines as they are.
+TEST_F(TextEditorTest, EveryChangeReportsTheLinesItReplaced) {
+    Lines copy;
+    std::vector<TextEditor::LineEdit> edits;
+    editor_->OnLinesEdited = [&] {
+        const TextEditor::LineEdit edit = editor_->LastLineEdit();
+        edits.push_back(edit);
+        Lines added;
+        for (int line = edit.first; line < edit.first + edit.added; ++line) {
+            added.push_back(editor_->Line(line));
+        }
+        copy.erase(copy.begin() + edit.first, copy.begin() + edit.first + edit.removed);
+        copy.insert(copy.begin() + edit.first, added.begin(), added.end());
+    };
+    auto selectAndDelete = [&](int fromLine, int fromColumn, int toLine, int toColumn) {
+        GtkTextBuffer* buffer = gtk_text_view_get_buffer(view_);
+        GtkTextIter from;
+        GtkTextIter to;
+        gtk_text_buffer_get_iter_at_line_offset(buffer, &from, fromLine, fromColumn);
+        gtk_text_buffer_get_iter_at_line_offset(buffer, &to, toLine, toColumn);
+        gtk_text_buffer_select_range(buffer, &from, &to);
+        PressKey(GDK_KEY_Delete);
+    };
+    struct Step {
+        const char* what;
+        std::function<void()> act;
+        std::vector<TextEditor::LineEdit> edits;
+    };
+    const std::vector<Step> steps = {
+        {"load",
+         [&] {
+             editor_->LoadLines({"zero", "one", "two", "three"});
+         },
+         {{0, 0, 4}}},
+        {"type in a line",
+         [&] {
+             PlaceCaret(1, 3);
+             Type("!");
+         },
+         {{1, 1, 1}}},
+        {"break a line", [&] { Type("\n"); }, {{1, 1, 2}}},
+        {"delete across lines", [&] { selectAndDelete(0, 2, 3, 1); }, {{0, 4, 1}}},
+        {"undo the deletion", [&] { editor_->Undo(); }, {{0, 1, 4}}},
+        {"redo it", [&] { editor_->Redo(); }, {{0, 4, 1}}},
+        {"append", [&] { editor_->AppendLine("four\nfive"); }, {{2, 0, 2}}},
+        {"type over a selection",
+         [&] {
+             GtkTextBuffer* buffer = gtk_text_view_get_buffer(view_);
+             GtkTextIter from;
+             GtkTextIter to;
+             gtk_text_buffer_get_iter_at_line_offset(buffer, &from, 1, 0);
+             gtk_text_buffer_get_iter_at_line_offset(buffer, &to, 3, 2);
+             gtk_text_buffer_select_range(buffer, &from, &to);
+             Type("x");
+         },
+         {{1, 3, 1}, {1, 1, 1}}},
+        {"clear", [&] { editor_->Clear(); }, {{0, 2, 0}}},
+        {"type into no lines", [&] { Type("a"); }, {{0, 0, 1}}},
+        {"delete the only line", [&] { selectAndDelete(0, 0, 0, 1); }, {{0, 1, 0}}},
+        {"a change by other code",
+         [&] {
+             GtkTextBuffer* buffer = gtk_text_view_get_buffer(view_);
+             gtk_text_buffer_set_text(buffer, "p\nq", -1);
+         },
+         {{0, 0, 2}}},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        edits.clear();
+        step.act();
+        EXPECT_EQ(edits, step.edits);
+        EXPECT_EQ(copy, AllLines());
+    }
+}
+
+TEST_F(TextEditorTest, LineMarksAreDrawnInTheFoldingColumnOnly) {
+    editor_->LoadLines({"0", "1", "2", "3", "4", "5", "6", "7", "8", "9"});
+    // Line 9 shows the number 10: two digits, which end farther from the folding column.
+    editor_->SetFoldingMarks([](int line) -> std::optional<Rgb> {
+        return line == 9 ? std::optional<Rgb>(Rgb{1.0, 0.0, 0.0}) : std::nullopt;
+    });
+    gtktest::Flush();
+    const auto widths = editor_->GutterWidths();
+    const int foldingMiddle = widths.Total() - widths.folding / 2 - 1;
+    int x = 0;
+    int markedY = 0;
+    int otherY = 0;
+    LinePoint(9, GTK_TEXT_WINDOW_LEFT, &x, &markedY);
+    LinePoint(8, GTK_TEXT_WINDOW_LEFT, &x, &otherY);
+    EXPECT_EQ(PixelAt(GTK_TEXT_WINDOW_LEFT, foldingMiddle, markedY), 0xff0000u);
+    EXPECT_EQ(PixelAt(GTK_TEXT_WINDOW_LEFT, foldingMiddle, otherY),
+              PixelAt(GTK_TEXT_WINDOW_LEFT, 1, otherY));
+    // Nothing of the mark reaches the change bar or the separator, left of the folding column.
+    const int barLeft = widths.bookmarks + widths.numbers;
+    const int barsWidth = widths.changeBar + widths.separator;
+    EXPECT_EQ(ColoursIn(GTK_TEXT_WINDOW_LEFT, barLeft, markedY - 4, barsWidth, 8),
+              ColoursIn(GTK_TEXT_WINDOW_LEFT, barLeft, otherY - 4, barsWidth, 8));
 }
 
 }  // namespace

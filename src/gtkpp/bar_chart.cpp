@@ -1,0 +1,149 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Drawing the bar chart and giving it its words.
+#include "gtkpp/bar_chart.h"
+
+#include <gtk/gtk.h>
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "gtkpp/builder.h"
+#include "gtkpp/guarded_call.h"
+
+namespace gtkpp {
+namespace {
+
+constexpr Rgb kBackground{1.0, 1.0, 1.0};
+constexpr Rgb kFrame{0.63, 0.63, 0.63};
+constexpr Rgb kZeroLine{0.20, 0.20, 0.20};
+constexpr Rgb kSpreadLine{0.10, 0.10, 0.10};
+constexpr Rgb kNumber{0.35, 0.35, 0.35};
+// A chart of small values still spans this much, so that a bar of 1 does not fill it.
+constexpr double kLeastSpan = 12;
+
+void SetColour(cairo_t* cr, const Rgb& colour) {
+    cairo_set_source_rgb(cr, colour.r, colour.g, colour.b);
+}
+
+gboolean OnExpose(GtkWidget*, GdkEventExpose* event, gpointer self) {
+    GuardedCall([&] { static_cast<BarChart*>(self)->Draw(*event); });
+    return TRUE;
+}
+
+}  // namespace
+
+BarChart::BarChart(GtkWidget* drawingArea) : Widget(drawingArea) {
+    gtk_widget_set_can_focus(drawingArea, FALSE);
+    g_signal_connect(drawingArea, "expose-event", G_CALLBACK(OnExpose), this);
+}
+
+BarChart::BarChart(const Builder& layout, const std::string& id) : BarChart(layout.Widget(id)) {}
+
+void BarChart::SetBars(std::vector<Bar> bars, int numberEvery) {
+    bars_ = std::move(bars);
+    numberEvery_ = std::max(1, numberEvery);
+    gtk_widget_queue_draw(Handle());
+}
+
+void BarChart::SetDescription(const std::string& text) {
+    gtk_widget_set_tooltip_text(Handle(), text.empty() ? nullptr : text.c_str());
+    atk_object_set_description(gtk_widget_get_accessible(Handle()), text.c_str());
+}
+
+std::string BarChart::Description() const {
+    const char* text = atk_object_get_description(gtk_widget_get_accessible(Handle()));
+    return text ? text : "";
+}
+
+void BarChart::Draw(const GdkEventExpose& event) {
+    GtkWidget* widget = Handle();
+    GtkAllocation box;
+    gtk_widget_get_allocation(widget, &box);
+    cairo_t* cr = gdk_cairo_create(event.window);
+    gdk_cairo_region(cr, event.region);
+    cairo_clip(cr);
+    // A drawing area without a window of its own draws in its parent's, at its allocation.
+    if (!gtk_widget_get_has_window(widget)) {
+        cairo_translate(cr, box.x, box.y);
+    }
+
+    PangoLayout* numbers = gtk_widget_create_pango_layout(widget, "0");
+    int numberHeight = 0;
+    pango_layout_get_pixel_size(numbers, nullptr, &numberHeight);
+    const double width = box.width;
+    const double plotHeight = std::max(4, box.height - numberHeight - 1);
+
+    SetColour(cr, kBackground);
+    cairo_rectangle(cr, 0, 0, width, plotHeight);
+    cairo_fill(cr);
+
+    double top = 0;
+    double bottom = 0;
+    for (const Bar& bar : bars_) {
+        if (bar.shown) {
+            top = std::max({top, bar.value, bar.high.value_or(bar.value)});
+            bottom = std::min({bottom, bar.value, bar.low.value_or(bar.value)});
+        }
+    }
+    if (top - bottom < kLeastSpan) {
+        // Grow the way the values lie: downwards when all are below zero.
+        if (top == 0 && bottom < 0) {
+            bottom = top - kLeastSpan;
+        } else {
+            top = bottom + kLeastSpan;
+        }
+    }
+    const double inner = plotHeight - 2;
+    auto yOf = [&](double value) { return 1 + (top - value) / (top - bottom) * inner; };
+    const double slot = bars_.empty() ? width : width / static_cast<double>(bars_.size());
+
+    for (std::size_t i = 0; i < bars_.size(); ++i) {
+        const Bar& bar = bars_[i];
+        if (!bar.shown) {
+            continue;
+        }
+        const double left = std::floor(slot * static_cast<double>(i)) + 1;
+        const double right = std::floor(slot * static_cast<double>(i + 1)) - 1;
+        const double y0 = yOf(0);
+        const double y1 = yOf(bar.value);
+        SetColour(cr, bar.colour);
+        // A bar of 0 is still seen, as a line on the zero line.
+        cairo_rectangle(cr, left, std::min(y0, y1) - (y0 == y1 ? 1 : 0), right - left,
+                        std::max(2.0, std::abs(y1 - y0)));
+        cairo_fill(cr);
+        if (bar.low && bar.high) {
+            SetColour(cr, kSpreadLine);
+            cairo_set_line_width(cr, 1.0);
+            const double middle = std::floor((left + right) / 2) + 0.5;
+            cairo_move_to(cr, middle, yOf(*bar.high));
+            cairo_line_to(cr, middle, yOf(*bar.low));
+            cairo_stroke(cr);
+        }
+    }
+
+    SetColour(cr, kZeroLine);
+    cairo_set_line_width(cr, 1.0);
+    cairo_move_to(cr, 0, std::floor(yOf(0)) + 0.5);
+    cairo_line_to(cr, width, std::floor(yOf(0)) + 0.5);
+    cairo_stroke(cr);
+    SetColour(cr, kFrame);
+    cairo_rectangle(cr, 0.5, 0.5, width - 1, plotHeight - 1);
+    cairo_stroke(cr);
+
+    SetColour(cr, kNumber);
+    for (std::size_t i = 0; i < bars_.size(); i += static_cast<std::size_t>(numberEvery_)) {
+        const double left = std::floor(slot * static_cast<double>(i));
+        cairo_move_to(cr, left + 0.5, plotHeight - 3);
+        cairo_line_to(cr, left + 0.5, plotHeight + 2);
+        cairo_stroke(cr);
+        const std::string number = std::to_string(i);
+        pango_layout_set_text(numbers, number.c_str(), -1);
+        cairo_move_to(cr, left + 2, plotHeight);
+        pango_cairo_show_layout(cr, numbers);
+    }
+    g_object_unref(numbers);
+    cairo_destroy(cr);
+}
+
+}  // namespace gtkpp

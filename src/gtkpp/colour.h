@@ -1,0 +1,14 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// A colour as the controls draw it with cairo: red, green and blue from 0 to 1.
+#pragma once
+
+namespace gtkpp {
+
+struct Rgb {
+    double r = 0;
+    double g = 0;
+    double b = 0;
+    bool operator==(const Rgb&) const = default;
+};
+
+}  // namespace gtkpp

@@ -1,0 +1,142 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The program's wspr.live SQL and reply reading against a real ClickHouse server with wspr.live's
+// table, over its plain HTTP port.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "spotlog/wspr_live_query.h"
+#include "spotlog/wspr_live_reply.h"
+#include "spotlog/wspr_live_status.h"
+#include "support/clickhouse/clickhouse_server.h"
+#include "support/clickhouse/wspr_rx_table.h"
+
+namespace {
+
+using Lines = std::vector<std::string>;
+
+// Row i went at 12:00 + i minutes; the band, callsigns and numbers vary per test.
+WsprRxRow Row(int minute, int band, const std::string& tx, const std::string& rx) {
+    WsprRxRow row;
+    row.id = static_cast<std::uint64_t>(minute);
+    char time[32];
+    std::snprintf(time, sizeof time, "2026-12-14 %02d:%02d:00", 12 + minute / 60, minute % 60);
+    row.time = time;
+    row.band = band;
+    row.tx_sign = tx;
+    row.rx_sign = rx;
+    return row;
+}
+
+// The spot line of Row(minute, ...) with the row's other values as WsprRxRow has them.
+std::string Line(int minute, const std::string& tx, const std::string& rx) {
+    char time[32];
+    std::snprintf(time, sizeof time, "2026-12-14 %02d:%02d", 12 + minute / 60, minute % 60);
+    return std::string(time) + ";" + tx + ";14.097050;-21;0;FN42;37;5;" + rx + ";JO59jw;5678;3528";
+}
+
+Lines Ask(const ClickHouseServer& server, const WsprLiveQuery& query) {
+    const TestHttpReply reply = server.Get(BuildWsprLiveRequest(query).target);
+    EXPECT_EQ(reply.curlCode, 0) << reply.error;
+    EXPECT_EQ(reply.status, 200) << reply.body;
+    return SpotLinesFromWsprLiveReply(reply.body).Strings();
+}
+
+class WsprLiveServerTest : public testing::Test {
+  protected:
+    void SetUp() override { CreateWsprRxTable(server_); }
+
+    ClickHouseServer server_;
+};
+
+TEST_F(WsprLiveServerTest, TheProgramsQueriesGiveTheNewestMatchingSpotsFirst) {
+    // Minutes 0..5 in an order of their own, so that the reply's order is the server's sorting.
+    InsertWsprRxRows(server_, {
+                                  Row(3, 14, "K1ABC", "QQ9ZZ/2"),
+                                  Row(0, 14, "K1ABC", "W1AW"),
+                                  Row(5, 7, "K1ABC", "QQ9ZZ/2"),
+                                  Row(1, 14, "PA/K9X/P", "QQ9ZZ/2"),
+                                  Row(4, -1, "G3ZZZ", "W1AW"),
+                                  Row(2, 0, "G3ZZZ", "QQ9ZZ/2"),
+                              });
+    const struct {
+        WsprLiveQuery query;  // band index, line-count index, spotted, reporter
+        Lines lines;
+    } cases[] = {
+        {{0, 3, "", ""},
+         {Line(5, "K1ABC", "QQ9ZZ/2"), Line(4, "G3ZZZ", "W1AW"), Line(3, "K1ABC", "QQ9ZZ/2"),
+          Line(2, "G3ZZZ", "QQ9ZZ/2"), Line(1, "PA/K9X/P", "QQ9ZZ/2"), Line(0, "K1ABC", "W1AW")}},
+        // 20m
+        {{8, 3, "", ""},
+         {Line(3, "K1ABC", "QQ9ZZ/2"), Line(1, "PA/K9X/P", "QQ9ZZ/2"), Line(0, "K1ABC", "W1AW")}},
+        // 20m and a reporter typed in lower case, with "/"
+        {{8, 3, "", "qq9zz/2"}, {Line(3, "K1ABC", "QQ9ZZ/2"), Line(1, "PA/K9X/P", "QQ9ZZ/2")}},
+        {{8, 3, "pa/k9x/p", ""}, {Line(1, "PA/K9X/P", "QQ9ZZ/2")}},
+        {{0, 3, "K1ABC", "QQ9ZZ/2"}, {Line(5, "K1ABC", "QQ9ZZ/2"), Line(3, "K1ABC", "QQ9ZZ/2")}},
+        // LF is band -1, MF band 0, 40m band 7
+        {{1, 3, "", ""}, {Line(4, "G3ZZZ", "W1AW")}},
+        {{2, 3, "", ""}, {Line(2, "G3ZZZ", "QQ9ZZ/2")}},
+        {{6, 3, "K1ABC", ""}, {Line(5, "K1ABC", "QQ9ZZ/2")}},
+        // A typed band asks for every band; a typed line count for 100.
+        {{-1, -1, "G3ZZZ", ""}, {Line(4, "G3ZZZ", "W1AW"), Line(2, "G3ZZZ", "QQ9ZZ/2")}},
+        {{0, 3, "", "NOBODY"}, {}},
+        {{12, 3, "", ""}, {}},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(Ask(server_, c.query), c.lines)
+            << "band " << c.query.bandIndex << ", '" << c.query.spottedCall << "', '"
+            << c.query.reporterCall << "'";
+    }
+}
+
+TEST_F(WsprLiveServerTest, TheLineCountLimitsTheRowsToTheNewest) {
+    std::vector<WsprRxRow> rows;
+    Lines newest;
+    for (int minute = 0; minute < 120; ++minute) {
+        rows.push_back(Row(minute, 14, "K1ABC", "QQ9ZZ"));
+    }
+    InsertWsprRxRows(server_, rows);
+    for (int minute = 119; minute >= 94; --minute) {
+        newest.push_back(Line(minute, "K1ABC", "QQ9ZZ"));
+    }
+    newest.pop_back();
+    EXPECT_EQ(Ask(server_, {0, 0, "", ""}), newest);  // 25
+    EXPECT_EQ(Ask(server_, {0, 3, "", ""}).size(), 100u);
+    EXPECT_EQ(Ask(server_, {0, -1, "", ""}).size(), 100u);  // typed
+    EXPECT_EQ(Ask(server_, {0, 4, "", ""}).size(), 120u);   // 150
+}
+
+// The server's own writing of every number and text the spot line is made from.
+TEST_F(WsprLiveServerTest, ServerWrittenNumbersAndTextsComeOutAsTheSpotLineWritesThem) {
+    WsprRxRow row = Row(7, 14, "K1ABC", "QQ9ZZ");
+    row.frequency = 475'712;
+    row.snr = -30;
+    row.drift = -2;
+    row.power = 23;
+    row.distance = 65535;
+    row.tx_loc = "FN'42";   // the server writes \' in TabSeparated
+    row.rx_loc = "JO\\59";  // and \\ for a backslash
+    WsprRxRow withTab = Row(8, 14, "K1ABC", "QQ9ZZ");
+    withTab.rx_loc = "JO\t59";  // cannot be a spot line field: the row is skipped
+    InsertWsprRxRows(server_, {row, withTab});
+    EXPECT_EQ(
+        Ask(server_, {0, 3, "", ""}),
+        Lines{"2026-12-14 12:07;K1ABC;0.475712;-30;-2;FN'42;23;0.2;QQ9ZZ;JO\\59;65535;40722"});
+}
+
+// ClickHouse explains a failed query in the body's first line ("Code: 60, e.displayText() = ..." in
+// 18.16, "Code: 60. DB::Exception: ..." in current versions).
+TEST_F(WsprLiveServerTest, AFailedQuerysStatusMessageCarriesTheServersExplanation) {
+    const TestHttpReply reply = server_.Get("/?query=SELECT%20time%20FROM%20wspr.nothing");
+    ASSERT_NE(reply.status, 200);
+    const std::string message = WsprLiveStatusMessage(static_cast<int>(reply.status), reply.body);
+    EXPECT_EQ(
+        message.rfind(
+            "Unexpected response status code: " + std::to_string(reply.status) + ": Code: 60", 0),
+        0u)
+        << message;
+    EXPECT_EQ(message.find('\n'), std::string::npos) << message;
+}
+
+}  // namespace

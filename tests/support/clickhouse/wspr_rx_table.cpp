@@ -1,0 +1,81 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The spot table of the test server and its rows.
+#include "support/clickhouse/wspr_rx_table.h"
+
+#include <cstdio>
+
+namespace {
+
+// A text for a TabSeparated row: backslash, tab and line feed escaped.
+std::string Escaped(const std::string& text) {
+    std::string out;
+    for (const char c : text) {
+        switch (c) {
+            case '\\':
+                out += "\\\\";
+                break;
+            case '\t':
+                out += "\\t";
+                break;
+            case '\n':
+                out += "\\n";
+                break;
+            default:
+                out += c;
+        }
+    }
+    return out;
+}
+
+std::string Number(float value) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.4f", static_cast<double>(value));
+    return text;
+}
+
+}  // namespace
+
+void CreateWsprRxTable(const ClickHouseServer& server) {
+    server.Run("CREATE DATABASE wspr");
+    // The columns and types of wspr.live's table. MergeTree, as there, sorted by time.
+    server.Run(
+        "CREATE TABLE wspr.rx (id UInt64, time DateTime, band Int16, rx_sign String, "
+        "rx_lat Float32, rx_lon Float32, rx_loc String, tx_sign String, tx_lat Float32, "
+        "tx_lon Float32, tx_loc String, distance UInt16, azimuth UInt16, rx_azimuth UInt16, "
+        "frequency UInt64, power Int8, snr Int8, drift Int8, version String, code Int8) "
+        "ENGINE = MergeTree() ORDER BY (time, id)");
+}
+
+void InsertWsprRxRows(const ClickHouseServer& server, const std::vector<WsprRxRow>& rows) {
+    std::string data;
+    for (const WsprRxRow& r : rows) {
+        const std::string fields[] = {
+            std::to_string(r.id),
+            r.time,
+            std::to_string(r.band),
+            Escaped(r.rx_sign),
+            Number(r.rx_lat),
+            Number(r.rx_lon),
+            Escaped(r.rx_loc),
+            Escaped(r.tx_sign),
+            Number(r.tx_lat),
+            Number(r.tx_lon),
+            Escaped(r.tx_loc),
+            std::to_string(r.distance),
+            std::to_string(r.azimuth),
+            std::to_string(r.rx_azimuth),
+            std::to_string(r.frequency),
+            std::to_string(r.power),
+            std::to_string(r.snr),
+            std::to_string(r.drift),
+            Escaped(r.version),
+            std::to_string(r.code),
+        };
+        for (const std::string& field : fields) {
+            data += field;
+            data += '\t';
+        }
+        data.back() = '\n';
+    }
+    server.Run("INSERT INTO wspr.rx FORMAT TabSeparated", data);
+}

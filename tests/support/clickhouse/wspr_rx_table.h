@@ -1,0 +1,40 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// wspr.live's spot table `wspr.rx` on a test server: its columns as wspr.live has them, and rows
+// the tests write. It does not query the table; the tests do that with the program's own SQL.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "support/clickhouse/clickhouse_server.h"
+
+// One row of `wspr.rx`, every column; the ones the program does not read have plain values.
+struct WsprRxRow {
+    std::uint64_t id = 0;
+    std::string time = "2026-12-14 12:00:00";  // UTC
+    int band = 14;
+    std::string rx_sign = "QQ9ZZ";
+    float rx_lat = 0;
+    float rx_lon = 0;
+    std::string rx_loc = "JO59jw";
+    std::string tx_sign = "K1ABC";
+    float tx_lat = 0;
+    float tx_lon = 0;
+    std::string tx_loc = "FN42";
+    int distance = 5678;
+    int azimuth = 0;
+    int rx_azimuth = 0;
+    std::uint64_t frequency = 14097050;
+    int power = 37;
+    int snr = -21;
+    int drift = 0;
+    std::string version = "2.6.1";
+    int code = 1;
+};
+
+// Makes the database `wspr` and its table `rx`.
+void CreateWsprRxTable(const ClickHouseServer& server);
+
+// Writes `rows` into the table.
+void InsertWsprRxRows(const ClickHouseServer& server, const std::vector<WsprRxRow>& rows);
