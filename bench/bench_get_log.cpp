@@ -131,9 +131,9 @@ int main(int argc, char** argv) {
     frm.cbLines.SetItemIndex(kLinesItem500);
     frm.Show();
     DrainMainLoop();
-    const std::string url = BuildQueryUrl(server.Database(), BandValueAt(frm.cbBand.ItemIndex()),
-                                          LineLimitAt(frm.cbLines.ItemIndex()),
-                                          frm.leSpotterCS1.Text(), frm.leSpotterCS.Text());
+    const HttpUrl url = BuildQueryUrl(server.Database(), BandValueAt(frm.cbBand.ItemIndex()),
+                                      LineLimitAt(frm.cbLines.ItemIndex()), frm.leSpotterCS1.Text(),
+                                      frm.leSpotterCS.Text());
 
     frm.Button2.Click();
     DrainMainLoop();
@@ -169,16 +169,17 @@ int main(int argc, char** argv) {
         ->ReportAggregatesOnly(true)
         ->UseManualTime()
         ->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark(("linkwise_download_only" + args).c_str(),
-                                 [&url](benchmark::State& state) {
-                                     for (auto _ : state) {
-                                         std::string stream;
-                                         std::string errorText;
-                                         if (!DownloadToStream(url, stream, errorText)) {
-                                             state.SkipWithError(errorText.c_str());
-                                         }
-                                     }
-                                 })
+    benchmark::RegisterBenchmark(
+        ("linkwise_download_only" + args).c_str(),
+        [&url](benchmark::State& state) {
+            for (auto _ : state) {
+                std::string stream;
+                std::string errorText;
+                if (DownloadToStream(url, stream, errorText) != DownloadOutcome::Done) {
+                    state.SkipWithError(errorText.c_str());
+                }
+            }
+        })
         ->Repetitions(5)
         ->ReportAggregatesOnly(true)
         ->UseRealTime()
@@ -187,7 +188,7 @@ int main(int argc, char** argv) {
                                  [&url](benchmark::State& state) {
                                      double transfer = 0;
                                      for (auto _ : state) {
-                                         const CurlRun run = RunCurl(url);
+                                         const CurlRun run = RunCurl(url.Text());
                                          state.SetIterationTime(run.wallSeconds);
                                          transfer += run.transferSeconds;
                                      }

@@ -18,9 +18,9 @@
 #include <cstring>
 #include <string>
 
-#include "../tests/support/net/fake_spot_server.h"
 #include "../tests/support/net/spot_page.h"
 #include "drain_main_loop.h"
+#include "spot_server_child.h"
 #include "ui/u_frmMain.h"
 
 namespace {
@@ -51,42 +51,6 @@ std::string ShortLinesPage() {
 
 std::string RowsPage() {
     return MakeSpotPage(100000);
-}
-
-// Serves `page` from a child process until the parent closes the pipe; returns the port.
-int ServeInChild(const std::string& which) {
-    int toParent[2];
-    int fromParent[2];
-    if (pipe(toParent) != 0 || pipe(fromParent) != 0) {
-        std::perror("pipe");
-        std::exit(1);
-    }
-    if (fork() == 0) {
-        close(toParent[0]);
-        close(fromParent[1]);
-        const std::string page = which == "single-line"   ? SingleLinePage()
-                                 : which == "short-lines" ? ShortLinesPage()
-                                                          : RowsPage();
-        FakeSpotServer server;
-        server.Reply(FakeSpotServer::Ok200(page));
-        const int port = server.Port();
-        if (write(toParent[1], &port, sizeof port) != sizeof port) {
-            _exit(1);
-        }
-        char byte;
-        while (read(fromParent[0], &byte, 1) > 0) {
-        }
-        _exit(0);
-    }
-    close(toParent[1]);
-    close(fromParent[0]);
-    int port = 0;
-    if (read(toParent[0], &port, sizeof port) != sizeof port) {
-        std::fprintf(stderr, "the server did not start\n");
-        std::exit(1);
-    }
-    // fromParent[1] stays open for the life of this process; its end stops the child.
-    return port;
 }
 
 long PeakResidentKiB() {
@@ -131,7 +95,11 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: bench_get_log_large single-line|short-lines|rows\n");
         return 2;
     }
-    const int port = ServeInChild(which);
+    const int port = ServeSpotPageInChild([&which] {
+        return which == "single-line"   ? SingleLinePage()
+               : which == "short-lines" ? ShortLinesPage()
+                                        : RowsPage();
+    });
     if (!gtk_init_check(&argc, &argv)) {
         std::fprintf(stderr, "bench_get_log_large needs a display; run it under xvfb-run\n");
         return 1;

@@ -17,9 +17,9 @@
 #include <string>
 #include <vector>
 
-#include "../tests/support/net/fake_spot_server.h"
 #include "../tests/support/net/spot_page.h"
 #include "drain_main_loop.h"
+#include "spot_server_child.h"
 #include "ui/u_frmMain.h"
 
 namespace {
@@ -47,38 +47,6 @@ double Percentile90(std::vector<double> values) {
     return values[(values.size() * 9) / 10];
 }
 
-// The page comes from a child process, so serving it takes nothing from this one's thread.
-int ServeInChild(int rows) {
-    int toParent[2];
-    int fromParent[2];
-    if (pipe(toParent) != 0 || pipe(fromParent) != 0) {
-        std::perror("pipe");
-        std::exit(1);
-    }
-    if (fork() == 0) {
-        close(toParent[0]);
-        close(fromParent[1]);
-        FakeSpotServer server;
-        server.Reply(FakeSpotServer::Ok200(MakeSpotPage(rows)));
-        const int port = server.Port();
-        if (write(toParent[1], &port, sizeof port) != sizeof port) {
-            _exit(1);
-        }
-        char byte;
-        while (read(fromParent[0], &byte, 1) > 0) {
-        }
-        _exit(0);
-    }
-    close(toParent[1]);
-    close(fromParent[0]);
-    int port = 0;
-    if (read(toParent[0], &port, sizeof port) != sizeof port) {
-        std::fprintf(stderr, "the server did not start\n");
-        std::exit(1);
-    }
-    return port;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -89,7 +57,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: bench_log_judgement ROWS [LOADS] [STEPS]\n");
         return 2;
     }
-    const int port = ServeInChild(rows);
+    const int port = ServeSpotPageInChild([rows] { return MakeSpotPage(rows); });
     if (!gtk_init_check(&argc, &argv)) {
         std::fprintf(stderr, "bench_log_judgement needs a display; run it under xvfb-run\n");
         return 1;

@@ -38,6 +38,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         Check(spotLines[i] == expected[i]);
     }
     Check(spotLines.Strings() == expected);
-    Check(ExtractSpotLines(pageLines) == expected);
+    Check(ExtractSpotLines(pageLines).Strings() == expected);
     return 0;
 }

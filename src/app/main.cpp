@@ -5,6 +5,7 @@
 
 #include "gtkpp/error_report.h"
 #include "gtkpp/guarded_call.h"
+#include "gtkpp/users_locale.h"
 #include "gtkpp/window_font.h"
 #include "ui/u_frmMain.h"
 
@@ -27,6 +28,7 @@ int main(int argc, char** argv) {
             return 0;
         }
     }
+    gtkpp::SetUsersLocale();
     gtkpp::StartLoadingFonts();
     gtk_init(&argc, &argv);
     std::unique_ptr<TfrmMain> frmMain;

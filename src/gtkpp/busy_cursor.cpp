@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The hourglass over all of the program's windows during a blocking call.
+// The hourglass over all of the program's windows while the program is busy.
 #include "gtkpp/busy_cursor.h"
 
 #include <gtk/gtk.h>
@@ -9,7 +9,8 @@
 namespace gtkpp {
 namespace {
 
-// One busy period at a time: the handlers run one after the other.
+// One busy period at a time: while busy, the program takes no input that could
+// start another.
 BusyCursor* active = nullptr;
 
 void Sync() {

@@ -2,7 +2,9 @@
 // BusyCursor: the hourglass over the whole program for as long as it lives:
 // over every top-level window and every window inside them (an entry's text
 // area, a text view), and over a dialog opened meanwhile. Each window gets its
-// own cursor back afterwards. It does not stop input; a blocking call does.
+// own cursor back afterwards. It does not hold input off: keeping input from the
+// controls while busy (blocking the main loop, or waiting in it and dropping
+// input) is the caller's business.
 #pragma once
 
 #include <vector>
@@ -18,7 +20,7 @@ namespace gtkpp {
 class BusyCursor {
   public:
     // Shows the hourglass and makes sure the X server has it before the
-    // caller blocks the main loop.
+    // caller goes on, whether it then blocks the main loop or waits in it.
     BusyCursor();
     ~BusyCursor();
     BusyCursor(const BusyCursor&) = delete;

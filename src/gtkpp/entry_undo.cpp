@@ -4,7 +4,6 @@
 
 #include <gtk/gtk.h>
 
-#include <stdexcept>
 #include <string>
 
 #include "gtkpp/guarded_call.h"
@@ -144,7 +143,9 @@ void EntryUndo::Redo() {
 // The step is worked out on a copy of the text and set in one go, so the
 // entry reports one change for it. Undoing reverts the edits last to first;
 // redoing makes them again first to last. The cursor ends where the last edit
-// left it.
+// left it. A step that does not fit the text (changed without the history
+// hearing of it) leaves the text alone and drops the history, which could
+// only undo into nonsense from there.
 void EntryUndo::Apply(const std::vector<TextEdit>& edits, bool reverse) {
     std::string text = gtk_entry_get_text(GTK_ENTRY(entry_));
     int cursor = 0;
@@ -155,7 +156,7 @@ void EntryUndo::Apply(const std::vector<TextEdit>& edits, bool reverse) {
         const int length = CharCount(edit.text);
         if ((insert ? edit.offset : edit.offset + length) > count || edit.offset < 0) {
             stack_.Clear();
-            throw std::logic_error("The undo history does not match the text");
+            return;
         }
         const std::size_t at = ByteOffset(text, edit.offset);
         if (insert) {
@@ -164,7 +165,7 @@ void EntryUndo::Apply(const std::vector<TextEdit>& edits, bool reverse) {
         } else {
             if (text.compare(at, edit.text.size(), edit.text) != 0) {
                 stack_.Clear();
-                throw std::logic_error("The undo history does not match the text");
+                return;
             }
             text.erase(at, edit.text.size());
             cursor = edit.offset;

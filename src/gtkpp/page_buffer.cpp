@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The hidden page buffer: the page's lines beside an empty text view.
+// The hidden buffer of lines beside an empty text view.
 #include "gtkpp/page_buffer.h"
 
 #include <gtk/gtk.h>

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// PageBuffer: the window's hidden page buffer, a control of the layout (a text view in a scrolled
-// window) that holds the lines of the last downloaded page. The lines are kept as a plain list and
-// never given to the view: a text view lays out every line it holds, shown or not, and a page can
-// be a 50 MB line. It is never shown, takes no input and keeps no undo history.
+// PageBuffer: a hidden buffer of text lines, a control of the layout (a text view in a scrolled
+// window). The lines are kept as a plain list, byte for byte, and never given to the view: a text
+// view lays out every line it holds, shown or not, and a line may be many megabytes long. It is
+// never shown, takes no input and keeps no undo history; it does not split text into lines.
 #pragma once
 
 #include <string>

@@ -6,8 +6,6 @@
 #include <gtk/gtk.h>
 #include <pango/pangocairo.h>
 
-#include <clocale>
-
 namespace gtkpp {
 namespace {
 
@@ -20,14 +18,19 @@ std::string PixelsText(double pixels) {
 
 }  // namespace
 
-void SetWindowFont(const std::string& windowName, const std::string& family, double pixels) {
+std::string WindowFontRule(const std::string& windowName, const std::string& family,
+                           double pixels) {
     const std::string size = PixelsText(pixels);
     // A style of its own per window and size: GTK keeps the styles it made
     // from an rc style, so changing one in place would not reach them. A rule
     // read later wins over an earlier one for the same window.
     const std::string style = "gtkpp-font-" + windowName + "-" + size;
-    const std::string rc = "style \"" + style + "\" { font_name = \"" + family + " " + size +
-                           "px\" }\nwidget \"" + windowName + ".*\" style \"" + style + "\"\n";
+    return "style \"" + style + "\" { font_name = \"" + family + " " + size + "px\" }\nwidget \"" +
+           windowName + ".*\" style \"" + style + "\"\n";
+}
+
+void SetWindowFont(const std::string& windowName, const std::string& family, double pixels) {
+    const std::string rc = WindowFontRule(windowName, family, pixels);
     // GTK keeps every rule it has read; the one read last already says this.
     static std::string lastRead;
     if (rc != lastRead) {
@@ -44,12 +47,6 @@ void SetPlaceholderFont(const std::string& family, double pixels) {
 }
 
 void StartLoadingFonts() {
-    // The locale is set here, as gtk_init would set it, and not while fontconfig's thread
-    // reads the numbers in its configuration with the C library's locale-dependent parsing.
-    if (!setlocale(LC_ALL, "")) {
-        g_warning("Locale not supported by C library.\n\tUsing the fallback 'C' locale.");
-    }
-    gtk_disable_setlocale();
     pango_cairo_font_map_get_default();
 }
 

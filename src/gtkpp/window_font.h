@@ -15,6 +15,11 @@ namespace gtkpp {
 // size at the screen's resolution.
 void SetWindowFont(const std::string& windowName, const std::string& family, double pixels);
 
+// The rc text SetWindowFont hands to GTK: a style giving the font as "<family> <pixels>px",
+// the size written with "." whatever the locale, as Pango reads it, and the rule that puts every
+// widget inside the window under that style.
+std::string WindowFontRule(const std::string& windowName, const std::string& family, double pixels);
+
 // GTK hands every new widget a shared placeholder style until the widget is
 // placed in a window and takes its own, and a few widgets measure text while
 // they still hold it (an entry looks for its password character when it is
@@ -30,7 +35,9 @@ void SetPlaceholderFont(const std::string& family, double pixels);
 // configuration and the list of installed fonts in a thread of its own. Called
 // before gtk_init, that reading overlaps the connection to the display and
 // the building of the window instead of holding up the first control that
-// measures its text. It sets the user's locale first, in gtk_init's place.
+// measures its text. The locale must be set before (SetUsersLocale): the
+// font thread reads numbers with the C library's locale-dependent parsing,
+// and the locale must not change under it.
 void StartLoadingFonts();
 
 }  // namespace gtkpp

@@ -27,8 +27,6 @@ bool ResolveAll(void* library, CurlFunctions& f) {
            Resolve(library, "curl_easy_cleanup", f.easyCleanup) &&
            Resolve(library, "curl_easy_setopt", f.easySetopt) &&
            Resolve(library, "curl_easy_getinfo", f.easyGetinfo) &&
-           Resolve(library, "curl_easy_send", f.easySend) &&
-           Resolve(library, "curl_easy_recv", f.easyRecv) &&
            Resolve(library, "curl_easy_strerror", f.easyStrerror) &&
            Resolve(library, "curl_multi_init", f.multiInit) &&
            Resolve(library, "curl_multi_cleanup", f.multiCleanup) &&
@@ -37,7 +35,9 @@ bool ResolveAll(void* library, CurlFunctions& f) {
            Resolve(library, "curl_multi_remove_handle", f.multiRemoveHandle) &&
            Resolve(library, "curl_multi_socket_action", f.multiSocketAction) &&
            Resolve(library, "curl_multi_info_read", f.multiInfoRead) &&
-           Resolve(library, "curl_multi_strerror", f.multiStrerror);
+           Resolve(library, "curl_multi_strerror", f.multiStrerror) &&
+           Resolve(library, "curl_slist_append", f.slistAppend) &&
+           Resolve(library, "curl_slist_free_all", f.slistFreeAll);
 }
 
 std::string NotLoaded(const char* soname, const std::string& why) {

@@ -1,19 +1,20 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The one place that drives libcurl (loaded on its first use by curl_library): it connects to a
-// host over TCP, sends request bytes and hands over what comes back, all driven by an EventLoop so
-// the caller's loop keeps running meanwhile. It does not build requests, read replies or word
-// messages; it reports what happened.
+// RunTransfer: runs one libcurl easy handle to its end in the multi interface, with libcurl's
+// socket and timer callbacks turned into an EventLoop's watches and timer, so the caller's loop
+// (a window's main loop, a poll loop) keeps running meanwhile. It adds the time limits libcurl
+// words differently from the program and the user's giving up. It does not set up the request,
+// read the reply or word messages: the caller's easy handle and its callbacks do.
 #pragma once
 
-#include <chrono>
-#include <functional>
-#include <string>
-#include <string_view>
+#include <curl/curl.h>
 
+#include <chrono>
+
+#include "spotlog/curl_library.h"
 #include "spotlog/event_loop.h"
 
 struct TransferLimits {
-    // Resolving the host and making the TCP connection together.
+    // Resolving the host and making the connection together.
     std::chrono::milliseconds connectTimeout{3000};
     // Once connected: the longest time the server may send nothing at all. The spot database
     // sends nothing until its query is done, which takes up to a minute when it is busy.
@@ -22,29 +23,21 @@ struct TransferLimits {
     std::chrono::milliseconds overallTimeout{180'000};
 };
 
-struct TransferOutcome {
-    enum class End {
-        Complete,         // the receiver wanted no more
-        PeerClosed,       // the server closed the connection
-        Cancelled,        // the loop's wait was given up
-        ResolveFailed,    // the host name did not resolve
-        ConnectFailed,    // the connection was refused or could not be made
-        ConnectTimedOut,  // no connection within the connect time-out
-        SendFailed,       // the request could not be sent
-        ReceiveFailed,    // reading from the connection failed (a reset, say)
-        Stalled,          // nothing arrived for the stall time-out
-        TimeUp,           // the overall time-out ran out
-        LibraryFailure,   // libcurl failed in a way of its own; `detail` has its words
-        NoLibrary,        // libcurl could not be loaded; `detail` says why, for the user
+struct TransferEnd {
+    enum class Kind {
+        Done,       // libcurl ended the transfer; `code` says how
+        Cancelled,  // the loop's wait was given up
+        Stalled,    // nothing arrived for the stall limit
+        TimeUp,     // the overall limit ran out
     };
-    End end = End::Complete;
-    std::string detail;
+    Kind kind = Kind::Done;
+    CURLcode code = CURLE_OK;
 };
 
-// Connects to `host` (a name, an IPv4 address or a bracketed IPv6 address) on `port`, sends
-// `request`, then hands each piece of the reply to `onBytes` until it returns false or the
-// connection ends. An exception from `onBytes` ends the transfer and leaves this function.
-TransferOutcome RunTransfer(EventLoop& loop, const std::string& host, int port,
-                            std::string_view request,
-                            const std::function<bool(std::string_view)>& onBytes,
-                            const TransferLimits& limits);
+// Runs `easy` (set up by the caller; its connection time-out is set here from `limits`) until
+// libcurl ends it, a limit runs out or the wait is given up. The handle is out of the multi
+// interface and none of its sockets is watched any longer when this returns, so the caller may
+// clean it up at once; libcurl never waits here for a name lookup that does not answer.
+// Exceptions from the loop pass on once the handle is out.
+TransferEnd RunTransfer(const CurlFunctions& curl, CURL* easy, EventLoop& loop,
+                        const TransferLimits& limits);

@@ -3,16 +3,15 @@
 // everything else left to the caller.
 #include "spotlog/download_to_stream.h"
 
-bool DownloadToStream(const std::string& url, std::string& stream, std::string& errorText,
-                      const HttpClientLimits& limits, EventLoop* loop) {
+DownloadOutcome DownloadToStream(const HttpUrl& url, std::string& stream, std::string& errorText,
+                                 const HttpClientLimits& limits, EventLoop* loop) {
     errorText.clear();
     HttpClient client(limits, loop);
     client.AddHeader("User-Agent", "Mozilla/5.0");
     try {
-        client.Get(url, stream);
-        return true;
+        return client.Get(url, stream) ? DownloadOutcome::Done : DownloadOutcome::GivenUp;
     } catch (const HttpClientError& error) {
         errorText = error.what();
-        return false;
+        return DownloadOutcome::Failed;
     }
 }

@@ -8,11 +8,15 @@
 #include "spotlog/event_loop.h"
 #include "spotlog/http_client.h"
 
+enum class DownloadOutcome {
+    Done,     // the GET succeeded; the body (possibly none) is in the stream
+    Failed,   // the client reported a failure of its own; the message is in the error text
+    GivenUp,  // the wait was given up (Escape, the window closed); nothing was appended
+};
+
 // GETs `url` with the header "User-Agent: Mozilla/5.0" and appends the reply body to `stream`,
-// waiting in `loop` (a poll loop of its own when null). Empties `errorText` first. Returns true
-// when the GET succeeded (the body may be empty) or its wait was given up (nothing is appended
-// then). Returns false, with the message in `errorText`, when the client reported a failure of
-// its own (HttpClientError). Every other exception, SocketError among them, passes on to the
-// caller.
-bool DownloadToStream(const std::string& url, std::string& stream, std::string& errorText,
-                      const HttpClientLimits& limits = {}, EventLoop* loop = nullptr);
+// waiting in `loop` (a poll loop of its own when null). Empties `errorText` first. Failures the
+// client reports itself (HttpClientError) come back as Failed with their message; every other
+// exception, SocketError among them, passes on to the caller.
+DownloadOutcome DownloadToStream(const HttpUrl& url, std::string& stream, std::string& errorText,
+                                 const HttpClientLimits& limits = {}, EventLoop* loop = nullptr);

@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// HttpClient: the program's HTTP/1.1 GET client. It sends exactly the request the spot database
-// query needs, reads the reply by the program's rules and words every outcome for the user. It
-// speaks plain http only: no TLS, no proxy, no redirects, no kept connections, no compression, no
-// cookies, no retries. The waiting is done in an EventLoop, so a window can stay drawn meanwhile.
+// HttpClient: the program's HTTP/1.1 GET client on libcurl's HTTP engine. It sends exactly the
+// request the program needs, keeps the reply rules libcurl does not (HttpHeaderRules, the size
+// limits) and words every outcome for the user. No proxy (the environment's included), no
+// redirects, no kept connections, no compression, no cookies, no retries; https only with the
+// peer's certificate verified. The waiting is done in an EventLoop, so a window can stay drawn
+// meanwhile.
 #pragma once
 
-#include <chrono>
-#include <cstddef>
 #include <string>
 #include <utility>
 #include <vector>
@@ -14,10 +14,17 @@
 #include "spotlog/curl_transfer.h"
 #include "spotlog/event_loop.h"
 #include "spotlog/http_errors.h"
-#include "spotlog/http_reply_reader.h"
+#include "spotlog/http_header_rules.h"
+#include "spotlog/http_url.h"
 
 // The connection's time limits and the reply's size limits of one GET.
 struct HttpClientLimits : TransferLimits, HttpReplyLimits {};
+
+// What a GET does with the body of a reply whose status is not 200.
+enum class ErrorReplyBody {
+    NotRead,        // the transfer ends as soon as the status line is in
+    FirstLineRead,  // its first line is read and handed over in HttpStatusError
+};
 
 // One client may run any number of GETs, one after the other, each on a fresh connection.
 class HttpClient {
@@ -30,19 +37,25 @@ class HttpClient {
     // a value holding CR, LF or NUL.
     void AddHeader(std::string name, std::string value);
 
-    // GETs an "http://host[:port]/path?query" URL and appends the reply body to `stream`. The
-    // path and query go out byte for byte as given; a "#..." fragment is not sent. The request
-    // carries Host, the added headers and "Connection: close", nothing else. The reply is read
-    // by HttpReplyReader's rules.
+    // For tests only: https peers whose certificate this authority (PEM) signed are trusted too.
+    // Nothing the installed program reads can reach it.
+    void TrustAuthorityForTests(std::string pem) { testAuthority_ = std::move(pem); }
+
+    // GETs `url` (checked by CheckHttpUrl) and appends the reply body to `stream`. The target
+    // goes out byte for byte; the request carries Host, the added headers and
+    // "Connection: close", nothing else. Returns true when the page is in (it may be empty),
+    // false when the loop's wait was given up.
     //
-    // Throws HttpClientError for the client's own failures (invalid URL, reply refused or
-    // unreadable, a limit exceeded) and SocketError for those of the socket layer. When it
-    // throws, `stream` is left as it was. When the loop's wait is given up, the GET ends at once
-    // without a throw and `stream` is left as it was.
-    void Get(const std::string& url, std::string& stream);
+    // Throws HttpStatusError for a final status other than 200, HttpClientError for the client's
+    // other failures (reply unreadable, a limit exceeded, invalid URL, no libcurl) and
+    // SocketError for those of the socket layer. When it throws or the wait is given up, `stream`
+    // is left as it was.
+    bool Get(const HttpUrl& url, std::string& stream,
+             ErrorReplyBody errorBody = ErrorReplyBody::NotRead);
 
   private:
     HttpClientLimits limits_;
     EventLoop* loop_;
-    std::vector<std::pair<std::string, std::string>> headers_;
+    std::vector<std::string> headers_;
+    std::string testAuthority_;
 };

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <stdexcept>
+#include <string>
 
 // A failure the HTTP client reports itself: a status other than 200, a reply it cannot read, a
 // server too slow, a body or header over its limit, a URL it cannot send. The message is meant for
@@ -11,6 +12,23 @@
 class HttpClientError : public std::runtime_error {
   public:
     using runtime_error::runtime_error;
+};
+
+// A final status other than 200: "Unexpected response status code: N", with the status, and the
+// first line of the reply's body when the GET asked for it (empty otherwise).
+class HttpStatusError : public HttpClientError {
+  public:
+    HttpStatusError(int status, std::string bodyLine)
+        : HttpClientError("Unexpected response status code: " + std::to_string(status)),
+          status_(status),
+          bodyLine_(std::move(bodyLine)) {}
+
+    int Status() const { return status_; }
+    const std::string& BodyLine() const { return bodyLine_; }
+
+  private:
+    int status_;
+    std::string bodyLine_;
 };
 
 // A failure of the socket layer beneath the client: the host name does not resolve, the connection

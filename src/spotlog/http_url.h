@@ -1,26 +1,24 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The "http://host[:port]/path?query" URLs the HTTP client can send. It parses and checks; it does
-// not encode, decode or normalise anything.
+// HttpUrl: where a GET goes, kept as the parts it is built from (scheme, host, port, request
+// target) so that nothing has to parse a URL back into them. It checks the parts; it does not
+// encode, decode or normalise anything.
 #pragma once
 
 #include <string>
 
 struct HttpUrl {
-    std::string host;  // as written, "[...]" kept for an IPv6 literal
+    std::string scheme = "http";  // "http" or "https"
+    std::string host;             // a name, an IPv4 address or a bracketed IPv6 address
     int port = 80;
-    std::string target;  // path and query, sent byte for byte; "/" when the URL has no path
+    std::string target = "/";  // path and query, sent byte for byte
 
     // "host:port", as the socket layer's messages name a peer.
     std::string HostPort() const { return host + ':' + std::to_string(port); }
-    // The Host header's value: the port only when it is not 80.
-    std::string HostHeader() const;
+    // "scheme://host[:port]target", the port only when it is not the scheme's own.
+    std::string Text() const;
 };
 
-// Blank, control bytes and DEL would end the request line or start a new header line; nothing
-// else can break a request.
-bool BreaksHttpRequest(char c);
-
-// Splits `url`; a "#..." fragment is dropped. Throws HttpClientError "Invalid URL: <url>" for
-// another scheme, a missing host, user information, a bad port, or a blank or control byte that
-// would break the request.
-HttpUrl ParseHttpUrl(const std::string& url);
+// Throws HttpClientError "Invalid URL: <url.Text()>" for a scheme other than http and https, an
+// empty host or one holding user information, a port outside 1 to 65535, a target that does not
+// start with "/", or a blank or control byte anywhere, which would break the request.
+void CheckHttpUrl(const HttpUrl& url);

@@ -67,20 +67,16 @@ std::string EscapeSpottedCallsign(std::string_view text) {
     return EscapeCallsign(text, /*keepSlash=*/true);
 }
 
-std::string BuildQueryUrl(const SpotDatabase& db, std::string_view band, std::string_view limit,
-                          std::string_view spottedCall, std::string_view reporterCall) {
-    std::string url = "http://" + db.host;
-    if (db.port != 80) {
-        url += ':' + std::to_string(db.port);
-    }
-    url += "/olddb?mode=html&band=";
-    url += band;
-    url += "&limit=";
-    url += limit;
-    url += "&findcall=";
-    url += EscapeSpottedCallsign(spottedCall);
-    url += "&findreporter=";
-    url += EscapeReporterCallsign(reporterCall);
-    url += "&sort=date";
+HttpUrl BuildQueryUrl(const SpotDatabase& db, std::string_view band, std::string_view limit,
+                      std::string_view spottedCall, std::string_view reporterCall) {
+    HttpUrl url{"http", db.host, db.port, "/olddb?mode=html&band="};
+    url.target += band;
+    url.target += "&limit=";
+    url.target += limit;
+    url.target += "&findcall=";
+    url.target += EscapeSpottedCallsign(spottedCall);
+    url.target += "&findreporter=";
+    url.target += EscapeReporterCallsign(reporterCall);
+    url.target += "&sort=date";
     return url;
 }

@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "spotlog/http_url.h"
+
 // Where the spot database lives. The program uses the public WSPR spot
 // database; tests point it at a server of their own.
 struct SpotDatabase {
@@ -34,10 +36,9 @@ std::string EscapeReporterCallsign(std::string_view text);
 // query key nor cut the URL short nor break the request.
 std::string EscapeSpottedCallsign(std::string_view text);
 
-// The full request URL, for example
-// http://www.wsprnet.org/olddb?mode=html&band=all&limit=100&findcall=&findreporter=qq9zz%2F2&sort=date
-// The port follows the host only when it is not 80. Band and limit go in as
-// given (they come from the tables above); the two callsigns are escaped here,
-// so pass them exactly as typed.
-std::string BuildQueryUrl(const SpotDatabase& db, std::string_view band, std::string_view limit,
-                          std::string_view spottedCall, std::string_view reporterCall);
+// The request URL, as its parts: the database's host and port, and the target, for example
+// /olddb?mode=html&band=all&limit=100&findcall=&findreporter=qq9zz%2F2&sort=date
+// Band and limit go in as given (they come from the tables above); the two callsigns are
+// escaped here, so pass them exactly as typed.
+HttpUrl BuildQueryUrl(const SpotDatabase& db, std::string_view band, std::string_view limit,
+                      std::string_view spottedCall, std::string_view reporterCall);

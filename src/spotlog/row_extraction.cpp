@@ -154,10 +154,10 @@ SpotLines ExtractSpotLinesFromPage(std::string_view pageBytes) {
     return spotLines;
 }
 
-std::vector<std::string> ExtractSpotLines(const std::vector<std::string>& pageLines) {
+SpotLines ExtractSpotLines(const std::vector<std::string>& pageLines) {
     SpotLines spotLines;
     for (const std::string& line : pageLines) {
         ExtractSpotLinesFromPageLine(line, spotLines);
     }
-    return spotLines.Strings();
+    return spotLines;
 }

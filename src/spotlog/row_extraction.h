@@ -45,5 +45,5 @@ SpotLines ExtractSpotLinesFromPage(std::string_view pageBytes);
 // odd-row marker after the even-row edits.
 void ExtractSpotLinesFromPageLine(std::string_view pageLine, SpotLines& spotLines);
 
-// The spot lines of page lines already split.
-std::vector<std::string> ExtractSpotLines(const std::vector<std::string>& pageLines);
+// The spot lines of page lines already split, as the page buffer holds them.
+SpotLines ExtractSpotLines(const std::vector<std::string>& pageLines);

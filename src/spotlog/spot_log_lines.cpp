@@ -9,12 +9,17 @@
 namespace {
 
 std::string ShownCut(const std::string& line, std::size_t number) {
+    // Shown as the log shows any line: as UTF-8 when the whole line is, else byte by byte, so the
+    // cut part and its mark read the same way and the log hands this text back unchanged.
+    const bool utf8 = IsValidUtf8(line);
     std::size_t end = SpotLogLines::kMaxShownBytes;
     // Back to the start of the character there, so the kept part stays valid UTF-8.
-    for (int back = 0; back < 3 && end > 0 && IsUtf8Continuation(line[end]); ++back) {
+    for (int back = 0; utf8 && back < 3 && end > 0 && IsUtf8Continuation(line[end]); ++back) {
         --end;
     }
-    return line.substr(0, end) + " \u2026 [spot line " + std::to_string(number) +
+    std::string shown;
+    AppendShownText(shown, std::string_view(line).substr(0, end), utf8);
+    return shown + " \u2026 [spot line " + std::to_string(number) +
            " cut for display: " + std::to_string(line.size()) + " bytes in all]";
 }
 

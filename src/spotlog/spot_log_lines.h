@@ -15,7 +15,8 @@ class SpotLogLines {
     static constexpr std::size_t kMaxShownBytes = 64 * 1024;
 
     // Keeps `lines` in place of the ones before and returns them as the log shows them: a line
-    // over kMaxShownBytes is cut there (not inside a UTF-8 character) and ends in
+    // over kMaxShownBytes is cut there (not inside a UTF-8 character), shown as the log shows any
+    // line (bytes of a line that is not UTF-8 read as Latin-1, a NUL as U+2400) and ends in
     // " … [spot line N cut for display: B bytes in all]", N counting lines from 1.
     std::vector<std::string> Load(std::vector<std::string> lines);
 

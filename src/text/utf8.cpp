@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Strict UTF-8 validation and the Latin-1 to UTF-8 conversion.
+// Strict UTF-8 validation, the Latin-1 to UTF-8 conversion and the text a view shows for bytes.
 #include "text/utf8.h"
 
 #include <cstdint>
@@ -96,4 +96,20 @@ std::string Latin1ToUtf8(std::string_view text) {
         AppendUtf8(out, static_cast<unsigned char>(c));
     }
     return out;
+}
+
+void AppendShownText(std::string& out, std::string_view bytes, bool utf8) {
+    if (utf8 && bytes.find('\0') == std::string_view::npos) {
+        out += bytes;
+        return;
+    }
+    for (const char c : bytes) {
+        if (c == '\0') {
+            out += "\xE2\x90\x80";  // U+2400
+        } else if (utf8) {
+            out += c;
+        } else {
+            AppendUtf8(out, static_cast<unsigned char>(c));
+        }
+    }
 }

@@ -21,3 +21,8 @@ void AppendUtf8(std::string& out, char32_t codePoint);
 
 // Each byte becomes the code point of the same number, in UTF-8, so no byte is lost.
 std::string Latin1ToUtf8(std::string_view text);
+
+// Appends what a text view shows for `bytes`, which come from a line that is valid UTF-8 when
+// `utf8` is true: the bytes as they are, or else each byte read as Latin-1, so none is lost. A
+// NUL, which a text view cannot hold, becomes U+2400 (the symbol for NUL) either way.
+void AppendShownText(std::string& out, std::string_view bytes, bool utf8);

@@ -41,6 +41,10 @@ void DeliverToGtk(GdkEvent* event, gpointer) {
     gtk_main_do_event(event);
 }
 
+// The wait whose handler GDK has, if any. GDK cannot be asked for its handler, so the waits keep
+// track of it themselves: outside any wait it is GTK's own.
+MainLoopWait* innermostWait = nullptr;
+
 }  // namespace
 
 // The C callbacks GLib and GDK call; none of them can throw.
@@ -75,8 +79,9 @@ struct MainLoopWait::Callbacks {
         }
         if (event->type == GDK_DELETE &&
             event->any.window == gtk_widget_get_window(wait->window_)) {
-            wait->closed_ = true;
-            wait->GiveUp();
+            for (MainLoopWait* each = wait; each != nullptr; each = each->outer_) {
+                each->GiveUp();
+            }
         }
         gtk_main_do_event(event);
     }
@@ -123,9 +128,17 @@ bool MainLoopWait::Run(Client& client) {
     gaveUp_ = false;
     if (!stopped_) {
         loop_ = g_main_loop_new(nullptr, FALSE);
+        outer_ = innermostWait;
+        innermostWait = this;
         gdk_event_handler_set(Callbacks::Event, this, nullptr);
         g_main_loop_run(loop_);
-        gdk_event_handler_set(DeliverToGtk, nullptr, nullptr);
+        innermostWait = outer_;
+        if (outer_ != nullptr) {
+            gdk_event_handler_set(Callbacks::Event, outer_, nullptr);
+        } else {
+            gdk_event_handler_set(DeliverToGtk, nullptr, nullptr);
+        }
+        outer_ = nullptr;
         g_main_loop_unref(loop_);
         loop_ = nullptr;
     }

@@ -1,9 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // MainLoopWait: the window's main loop as the EventLoop a download waits in. While it waits the
-// window is drawn and answers the window manager (its liveness ping included), but no input
-// reaches a control: Escape gives the wait up, closing the window gives it up and ends the
+// window is drawn and answers the window manager (its liveness ping included), and X input does
+// not reach a control: Escape gives the wait up, closing the window gives it up and ends the
 // program as closing always does, and every other key, click or pointer move is dropped, not
-// queued. It starts no thread and runs nothing of the download itself.
+// queued. Whatever arrives by other paths (timers, accessibility actions) still runs: keeping the
+// window's handlers out of a wait is the window's own job. It starts no thread and runs nothing of
+// the download itself.
 #pragma once
 
 #include <map>
@@ -28,9 +30,6 @@ class MainLoopWait final : public EventLoop {
     bool Run(Client& client) override;
     void Stop() override;
 
-    // Whether the user closed the window during a wait.
-    bool WindowClosed() const { return closed_; }
-
   private:
     struct Watch {
         unsigned source;
@@ -49,5 +48,6 @@ class MainLoopWait final : public EventLoop {
     Client* client_ = nullptr;
     bool stopped_ = false;
     bool gaveUp_ = false;
-    bool closed_ = false;
+    // The wait this one runs inside, whose event handler comes back when this one ends.
+    MainLoopWait* outer_ = nullptr;
 };

@@ -5,7 +5,6 @@
 
 #include <gtk/gtk.h>
 
-#include <algorithm>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -33,21 +32,18 @@ std::string Resource(const char* name) {
     return std::string(kResources) + name;
 }
 
-// The controls' common font has to be in place, at the screen's resolution,
-// before the layout creates them.
-std::string LayoutWithUiFont(const char* family, double pixels) {
-    const double scaled = pixels * gtkpp::ScreenScaleFactor();
-    gtkpp::SetWindowFont("frmMain", family, scaled);
-    gtkpp::SetPlaceholderFont(family, scaled);
-    return Resource("main_window.ui");
-}
-
 }  // namespace
 
+// The controls' common font, at the screen's resolution: the rule for the window's widgets and
+// GTK's placeholder style, both global to GTK.
+TfrmMain::UiFont::UiFont() {
+    const double scaled = kUiFontPixels * gtkpp::ScreenScaleFactor();
+    gtkpp::SetWindowFont("frmMain", kUiFontFamily, scaled);
+    gtkpp::SetPlaceholderFont(kUiFontFamily, scaled);
+}
+
 TfrmMain::TfrmMain(SpotDatabase database, HttpClientLimits limits)
-    : builder_(LayoutWithUiFont(kUiFontFamily, kUiFontPixels)),
-      database_(std::move(database)),
-      limits_(limits) {
+    : builder_(Resource("main_window.ui")), database_(std::move(database)), limits_(limits) {
     SetUpControls();
     FormCreate();
     const double factor = gtkpp::ScreenScaleFactor();
@@ -65,53 +61,62 @@ TfrmMain::TfrmMain(SpotDatabase database, HttpClientLimits limits)
 std::vector<TfrmMain::Control> TfrmMain::Controls() {
     return {
         // control, accessible name, Tab stop, event and handler, font
-        {&ComboBox1, "Operating mode", 0, {&ComboBox1.OnChange, &TfrmMain::ComboBox1Change}},
+        {&ComboBox1, "Operating mode", kTabStop, {&ComboBox1.OnChange, &TfrmMain::ComboBox1Change}},
         {&Label1, nullptr},
         {&Label2, nullptr},
         {&SpinEdit1,
          "Reported WSPR spot SNR",
-         1,
+         kTabStop,
          {&SpinEdit1.OnChange, &TfrmMain::SpinEdit1Change}},
         {&Label3, nullptr},
-        {&SpinEdit2, "Transmitter power", 2, {&SpinEdit2.OnChange, &TfrmMain::SpinEdit2Change}},
+        {&SpinEdit2,
+         "Transmitter power",
+         kTabStop,
+         {&SpinEdit2.OnChange, &TfrmMain::SpinEdit2Change}},
         {&Label4, nullptr},
         {&Label5, nullptr},
         {&Label6, nullptr},
-        {&SpinEdit3, "WSPR spot Tx power", 3, {&SpinEdit3.OnChange, &TfrmMain::SpinEdit3Change}},
+        {&SpinEdit3,
+         "WSPR spot Tx power",
+         kTabStop,
+         {&SpinEdit3.OnChange, &TfrmMain::SpinEdit3Change}},
         {&Label7, nullptr},
         {&Label8, nullptr},
         {&Label9, nullptr},
         {&SpinEdit4,
          "Transmitter antenna gain",
-         4,
+         kTabStop,
          {&SpinEdit4.OnChange, &TfrmMain::SpinEdit4Change}},
-        {&SpinEdit5, "WSPR antenna gain", 5, {&SpinEdit5.OnChange, &TfrmMain::SpinEdit5Change}},
+        {&SpinEdit5,
+         "WSPR antenna gain",
+         kTabStop,
+         {&SpinEdit5.OnChange, &TfrmMain::SpinEdit5Change}},
         {&Label10, nullptr},
         {&Label11, nullptr},
-        {&Button1, "Calc", 6, {&Button1.OnClick, &TfrmMain::Button1Click}},
+        {&Button1, "Calc", kTabStop, {&Button1.OnClick, &TfrmMain::Button1Click}},
         {&Label13, nullptr},
-        {&Button2, "Get log", 7, {&Button2.OnClick, &TfrmMain::Button2Click}},
-        {&leSpotterCS, "Spotter Callsign", 8},
+        {&Button2, "Get log", kTabStop, {&Button2.OnClick, &TfrmMain::Button2Click}},
+        {&leSpotterCS, "Spotter Callsign", kTabStop},
         {&SynEdit2,
          "Spot log",
-         9,
+         kTabStop,
          {&SynEdit2.OnDoubleClick, &TfrmMain::SynEdit2DblClick},
          kLogFont,
          kLogFontPixels,
          {&SynEdit2.OnLinesEdited, &TfrmMain::SynEdit2Change}},
-        {&SynEdit1, "Page buffer", 10, {}, kLogFont, kBufferFontPixels},
-        {&leFreq, "Frequency", 11},
-        {&leSpottedCS, "Spotted Callsign", 12},
-        {&leQRA, "Spotted QRA", 13},
+        {&SynEdit1, "Page buffer", kTabStop, {}, kLogFont, kBufferFontPixels},
+        {&leFreq, "Frequency", kTabStop},
+        {&leSpottedCS, "Spotted Callsign", kTabStop},
+        {&leQRA, "Spotted QRA", kTabStop},
         {&ImNei, "No: the path will not carry this mode"},
         {&ImKanskje, "Maybe: the path may carry this mode"},
         {&ImJa, "Yes: the path will carry this mode"},
-        {&ComboBox2, "Threshold levels", 14},
-        {&cbBand, "Band", 15},
+        {&ComboBox2, "Threshold levels", kTabStop},
+        {&cbBand, "Band", kTabStop},
         {&Label12, nullptr},
-        {&cbLines, "Log lines", 16},
+        {&cbLines, "Log lines", kTabStop},
         {&Label14, nullptr},
-        {&leSpotterCS1, "Spotted Callsign", 17},
+        {&leSpotterCS1, "Spotted Callsign", kTabStop},
         {&lbLogSummary, nullptr},
         {&pbHourChart, "Margin by UTC hour"},
         {&lbHourChartCaption, nullptr, kNoTabStop, {}, kUiFontFamily, kCaptionFontPixels},
@@ -129,7 +134,7 @@ void TfrmMain::SetUpControls() {
         control.widget->SetAccessible(control.accessibleName ? control.accessibleName : "",
                                       control.widget->Id());
     }
-    SetTabOrder();
+    Window.SetTabOrder(TabStops());
 
     Window.SetIcon(gtkpp::LoadPixbuf(Resource("linkwise_icon.pixdata")).get());
     ImNei.SetPixbuf(gtkpp::LoadPixbuf(Resource("verdict_no.pixdata")).get());
@@ -139,23 +144,32 @@ void TfrmMain::SetUpControls() {
     SynEdit2.SetFoldingMarks([this](int line) { return SpotLogMark(line); });
 }
 
-void TfrmMain::SetTabOrder() {
-    std::vector<Control> stops = Controls();
-    std::erase_if(stops, [](const Control& control) { return control.tabStop == kNoTabStop; });
-    std::ranges::sort(stops, {}, &Control::tabStop);
-    std::vector<gtkpp::Widget*> order;
-    for (const Control& control : stops) {
-        order.push_back(control.widget);
+std::vector<gtkpp::Widget*> TfrmMain::TabStops() {
+    std::vector<gtkpp::Widget*> stops;
+    for (const Control& control : Controls()) {
+        if (control.tabStop) {
+            stops.push_back(control.widget);
+        }
     }
-    Window.SetTabOrder(order);
+    return stops;
 }
 
 void TfrmMain::ConnectEvents() {
     for (const Control& control : Controls()) {
         for (const Event& event : {control.event, control.edit}) {
-            if (event.slot) {
-                *event.slot = [this, handler = event.handler] { (this->*handler)(); };
+            if (!event.slot) {
+                continue;
             }
+            // The log's edit event only keeps its judgement in step with the text, so it runs
+            // during a wait too; every other handler is refused then.
+            const bool refusedWhileWaiting = event.slot != control.edit.slot;
+            *event.slot = [this, handler = event.handler, refusedWhileWaiting] {
+                if (refusedWhileWaiting && waiting_) {
+                    PutBackHeldValues();
+                    return;
+                }
+                (this->*handler)();
+            };
         }
     }
 }

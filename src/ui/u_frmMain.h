@@ -37,6 +37,9 @@ class TfrmMain {
 
     void Show();
     const LinkState& State() const { return linkState_; }
+    // The controls that take the focus, in their Tab order: the order of the control table,
+    // which is the order of the layout.
+    std::vector<gtkpp::Widget*> TabStops();
 
     // Event handlers, named after their control and event.
     void FormCreate();
@@ -52,8 +55,12 @@ class TfrmMain {
     void SynEdit2Change();
 
   private:
-    // The compiled-in layout, with the window's font in place; the controls below are built
-    // from it, so it comes first.
+    // Installs the font the window's controls take as global GTK styles; it must be in place
+    // before the layout creates them, so it comes first.
+    struct UiFont {
+        UiFont();
+    } uiFont_;
+    // The compiled-in layout; the controls below are built from it, so it comes next.
     gtkpp::Builder builder_;
 
   public:
@@ -111,12 +118,13 @@ class TfrmMain {
     void ShowHoursNotAvailable(std::string_view message);
 
   private:
-    // One row per control of the layout, in its order: what a screen reader calls it, its place
-    // in the Tab order, the event it raises with the handler that answers it, and its font at
-    // the design resolution. The id a test finds it by is the one it has in the layout.
+    // One row per control of the layout, in its order: what a screen reader calls it, whether
+    // Tab stops at it, the event it raises with the handler that answers it, and its font at the
+    // design resolution. Tab visits the stops in the order of the rows. The id a test finds a
+    // control by is the one it has in the layout.
     static constexpr const char* kUiFontFamily = "Sans";
     static constexpr double kUiFontPixels = 12;
-    static constexpr int kNoTabStop = -1;
+    static constexpr bool kTabStop = true;
     using Handler = void (TfrmMain::*)();
     struct Event {
         std::function<void()>* slot = nullptr;  // the control's event
@@ -125,7 +133,7 @@ class TfrmMain {
     struct Control {
         gtkpp::Widget* widget;
         const char* accessibleName;  // null: a label speaks its own text
-        int tabStop = kNoTabStop;
+        bool tabStop = false;
         Event event = {};
         const char* fontFamily = kUiFontFamily;
         double fontPixels = kUiFontPixels;
@@ -134,10 +142,12 @@ class TfrmMain {
     std::vector<Control> Controls();
 
     void SetUpControls();
-    void SetTabOrder();
     void ConnectEvents();
     void ShowVerdict(Verdict verdict);
     void HideVerdict();
+    // A control's change during a download's wait is refused: its value goes back to what the
+    // handlers last stored, so LinkState stays in step with the controls.
+    void PutBackHeldValues();
     void LoadSpotLog(std::vector<std::string> lines);
     void ShowLogJudgement();
     std::optional<int64_t> LogMarginOffset() const;
@@ -152,4 +162,9 @@ class TfrmMain {
     std::string hoursNotAvailable_;  // with HourSource::WsprLiveMissing: why
     bool loadingSpotLog_ = false;    // LoadSpotLog reads the lines it loads itself
     LinkState linkState_;
+    // While "Get log" waits for the page, no handler runs, whatever path its event took (a
+    // timer, an accessibility action); the mode is held as it was when the wait began.
+    bool waiting_ = false;
+    int heldModeIndex_ = -1;
+    std::string heldModeText_;
 };

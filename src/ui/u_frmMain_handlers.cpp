@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "calc/margin_spread.h"
@@ -16,9 +17,11 @@
 #include "spotlog/spot_line_pickup.h"
 #include "spotlog/str_to_int.h"
 #include "spotlog/stream_lines.h"
+#include "spotlog/wait_progress_text.h"
 #include "spotlog/wspr_live_hours.h"
 #include "ui/main_loop_wait.h"
 #include "ui/u_frmMain.h"
+#include "ui/wait_progress.h"
 
 namespace {
 
@@ -141,7 +144,7 @@ void TfrmMain::Button2Click() {
     Label13.SetText("");
     SynEdit1.Clear();
     LoadSpotLog({});
-    const std::string url =
+    const HttpUrl url =
         BuildQueryUrl(database_, BandValueAt(cbBand.ItemIndex()), LineLimitAt(cbLines.ItemIndex()),
                       leSpotterCS1.Text(), leSpotterCS.Text());
     SpotLines spotLines;
@@ -151,22 +154,51 @@ void TfrmMain::Button2Click() {
         gtkpp::BusyCursor busy;
         std::string stream;
         std::string errorText;
-        MainLoopWait wait(Window.Handle());
-        if (!DownloadToStream(url, stream, errorText, limits_, &wait)) {
-            gtkpp::ShowErrorDialog(errorText);
-            return;
+        DownloadOutcome outcome;
+        {
+            MainLoopWait wait(Window.Handle());
+            heldModeIndex_ = ComboBox1.ItemIndex();
+            heldModeText_ = ComboBox1.Text();
+            const bool wasWaiting = std::exchange(waiting_, true);
+            struct EndWait {
+                bool& waiting;
+                bool was;
+                ~EndWait() { waiting = was; }
+            } endWait{waiting_, wasWaiting};
+            const WaitProgress progress(Label13, database_.host, stream);
+            outcome = DownloadToStream(url, stream, errorText, limits_, &wait);
         }
-        if (wait.WindowClosed()) {
-            return;
+        switch (outcome) {
+            case DownloadOutcome::Failed:
+                gtkpp::ShowErrorDialog(errorText);
+                return;
+            case DownloadOutcome::GivenUp:
+                Label13.SetText(kGetLogCancelledText);
+                return;
+            case DownloadOutcome::Done:
+                break;
         }
-        SynEdit1.LoadLines(SplitStreamLines(stream));
-        // From the page's bytes as they arrived; the page buffer only shows them.
-        spotLines = ExtractSpotLinesFromPage(stream);
+        // The page is kept once, as the page buffer's lines, and the spot lines come from them.
+        SynEdit1.LoadLines(SplitStreamLines(std::exchange(stream, {})));
+        spotLines = ExtractSpotLines(SynEdit1.Lines());
     }
     // The log was just emptied, so loading all spot lines at once gives the
     // same text, caret and (empty) undo history as appending them one by one,
     // without a buffer insert and gutter update per line.
     LoadSpotLog(spotLines.Strings());
+}
+
+void TfrmMain::PutBackHeldValues() {
+    SpinEdit1.SetValue(linkState_.ReportedSnr);
+    SpinEdit2.SetValue(linkState_.TxPower);
+    SpinEdit3.SetValue(linkState_.SpotTxPower);
+    SpinEdit4.SetValue(linkState_.TxGain);
+    SpinEdit5.SetValue(linkState_.SpotGain);
+    if (heldModeIndex_ >= 0 && ComboBox1.ItemIndex() != heldModeIndex_) {
+        ComboBox1.SetItemIndex(heldModeIndex_);
+    } else if (heldModeIndex_ < 0 && ComboBox1.Text() != heldModeText_) {
+        ComboBox1.SetText(heldModeText_);
+    }
 }
 
 // The fields go into the window one at a time, so a number that does not

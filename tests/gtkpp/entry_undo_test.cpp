@@ -39,4 +39,50 @@ TEST(EntryUndoTest, AnInsertCutShortByTheEntrysLimitIsUndoneAndRedoneAsKept) {
     gtk_widget_destroy(window);
 }
 
+// After an undo or a redo the cursor stands where the step's last edit left it, so typing goes
+// on from there and not from the end of the text.
+TEST(EntryUndoTest, UndoAndRedoPutTheCursorWhereTheEditWas) {
+    GtkWidget* window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
+    GtkWidget* entry = gtk_entry_new();
+    gtk_container_add(GTK_CONTAINER(window), entry);
+    gtkpp::EntryUndo undo(entry);
+    gtk_entry_set_text(GTK_ENTRY(entry), "abcdef");
+    HandlePendingEvents();
+    gtk_editable_delete_text(GTK_EDITABLE(entry), 2, 4);
+    HandlePendingEvents();
+
+    undo.Undo();
+    EXPECT_EQ(std::string(gtk_entry_get_text(GTK_ENTRY(entry))), "abcdef");
+    EXPECT_EQ(gtk_editable_get_position(GTK_EDITABLE(entry)), 4);
+    undo.Redo();
+    EXPECT_EQ(std::string(gtk_entry_get_text(GTK_ENTRY(entry))), "abef");
+    EXPECT_EQ(gtk_editable_get_position(GTK_EDITABLE(entry)), 2);
+    gint position = gtk_editable_get_position(GTK_EDITABLE(entry));
+    gtk_editable_insert_text(GTK_EDITABLE(entry), "X", 1, &position);
+    EXPECT_EQ(std::string(gtk_entry_get_text(GTK_ENTRY(entry))), "abXef");
+    gtk_widget_destroy(window);
+}
+
+// Text changed without the history hearing of it: the history no longer fits, and undo drops it
+// and leaves the text as it is, rather than failing.
+TEST(EntryUndoTest, AHistoryThatNoLongerFitsTheTextIsDropped) {
+    GtkWidget* window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
+    GtkWidget* entry = gtk_entry_new();
+    gtk_container_add(GTK_CONTAINER(window), entry);
+    gtkpp::EntryUndo undo(entry);
+    gtk_entry_set_text(GTK_ENTRY(entry), "abcdef");
+    HandlePendingEvents();
+    gtk_editable_delete_text(GTK_EDITABLE(entry), 2, 4);
+    HandlePendingEvents();
+    g_signal_handlers_block_matched(entry, G_SIGNAL_MATCH_DATA, 0, 0, nullptr, nullptr, &undo);
+    gtk_entry_set_text(GTK_ENTRY(entry), "x");
+    g_signal_handlers_unblock_matched(entry, G_SIGNAL_MATCH_DATA, 0, 0, nullptr, nullptr, &undo);
+
+    EXPECT_NO_THROW(undo.Undo());
+    EXPECT_EQ(std::string(gtk_entry_get_text(GTK_ENTRY(entry))), "x");
+    EXPECT_FALSE(undo.CanUndo());
+    EXPECT_FALSE(undo.CanRedo());
+    gtk_widget_destroy(window);
+}
+
 }  // namespace

@@ -8,22 +8,26 @@
 
 namespace {
 
-TEST(CurlLibraryTest, AMissingLibraryIsNamedWithTheLoadersReason) {
-    const CurlLoad load = OpenCurlLibrary("liblinkwise-absent.so.4");
-    EXPECT_FALSE(load.functions.has_value());
-    EXPECT_EQ(load.failure,
-              "The HTTP library liblinkwise-absent.so.4 could not be loaded: "
-              "liblinkwise-absent.so.4: cannot open shared object file: No such file or directory");
-}
-
-TEST(CurlLibraryTest, ALibraryWithoutCurlsFunctionsIsRefusedNamingTheFirstMissing) {
-    const CurlLoad load = OpenCurlLibrary("libc.so.6");
-    EXPECT_FALSE(load.functions.has_value());
-    const std::string prefix = "The HTTP library libc.so.6 could not be loaded: ";
-    const std::string suffix = ": undefined symbol: curl_global_init";
-    ASSERT_GT(load.failure.size(), prefix.size() + suffix.size()) << load.failure;
-    EXPECT_EQ(load.failure.substr(0, prefix.size()), prefix);
-    EXPECT_EQ(load.failure.substr(load.failure.size() - suffix.size()), suffix);
+// The loader's own wording is the C library's; what counts is that the text names the library
+// and goes on to say why (and, for a library that is not libcurl, which function it lacks).
+TEST(CurlLibraryTest, AFailedLoadNamesTheLibraryAndTheLoadersReason) {
+    const struct {
+        const char* library;
+        const char* reasonHolds;
+    } cases[] = {
+        {"liblinkwise-absent.so.4", "liblinkwise-absent.so.4"},
+        {"libc.so.6", "curl_global_init"},
+    };
+    for (const auto& c : cases) {
+        const CurlLoad load = OpenCurlLibrary(c.library);
+        EXPECT_FALSE(load.functions.has_value()) << c.library;
+        const std::string prefix =
+            "The HTTP library " + std::string(c.library) + " could not be loaded: ";
+        ASSERT_GT(load.failure.size(), prefix.size()) << load.failure;
+        EXPECT_EQ(load.failure.substr(0, prefix.size()), prefix);
+        EXPECT_NE(load.failure.find(c.reasonHolds, prefix.size()), std::string::npos)
+            << load.failure;
+    }
 }
 
 TEST(CurlLibraryTest, TheSharedLibraryGivesTheSameWorkingFunctionsOnEveryCall) {

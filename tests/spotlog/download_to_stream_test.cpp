@@ -20,7 +20,7 @@ using ::testing::ThrowsMessage;
 
 class DownloadToStreamTest : public ::testing::Test {
   protected:
-    std::string DefaultQuery() const {
+    HttpUrl DefaultQuery() const {
         return BuildQueryUrl(server.Database(), BandValueAt(0), LineLimitAt(3), "", "qq9zz/2");
     }
 
@@ -32,7 +32,7 @@ TEST_F(DownloadToStreamTest, SendsTheDefaultQueryAndNothingElse) {
     std::string stream;
     std::string errorText = "left from before";
 
-    EXPECT_TRUE(DownloadToStream(DefaultQuery(), stream, errorText));
+    EXPECT_EQ(DownloadToStream(DefaultQuery(), stream, errorText), DownloadOutcome::Done);
 
     const auto requests = server.Requests();
     ASSERT_EQ(requests.size(), 1u);
@@ -54,7 +54,7 @@ TEST_F(DownloadToStreamTest, TheClientsOwnFailureComesBackAsErrorText) {
     std::string stream;
     std::string errorText = "left from before";
 
-    EXPECT_FALSE(DownloadToStream(DefaultQuery(), stream, errorText));
+    EXPECT_EQ(DownloadToStream(DefaultQuery(), stream, errorText), DownloadOutcome::Failed);
     EXPECT_EQ(stream, "");
     EXPECT_EQ(errorText, "Unexpected response status code: 404");
 }
@@ -74,7 +74,8 @@ TEST_F(DownloadToStreamTest, AGivenUpWaitEndsWithoutPageOrMessage) {
     std::string stream;
     std::string errorText = "left from before";
 
-    EXPECT_TRUE(DownloadToStream(DefaultQuery(), stream, errorText, {}, &loop));
+    EXPECT_EQ(DownloadToStream(DefaultQuery(), stream, errorText, {}, &loop),
+              DownloadOutcome::GivenUp);
     EXPECT_EQ(stream, "");
     EXPECT_EQ(errorText, "");
 }
@@ -123,7 +124,8 @@ TEST_F(DownloadToStreamTest, AWaitGivenUpHalfWayThroughThePageLeavesNoPartOfIt) 
     std::string errorText = "left from before";
     GiveUpOncePageBytesArrive loop(stream);
 
-    EXPECT_TRUE(DownloadToStream(DefaultQuery(), stream, errorText, {}, &loop));
+    EXPECT_EQ(DownloadToStream(DefaultQuery(), stream, errorText, {}, &loop),
+              DownloadOutcome::GivenUp);
     EXPECT_TRUE(loop.GaveUp());
     EXPECT_EQ(stream, "");
     EXPECT_EQ(errorText, "");

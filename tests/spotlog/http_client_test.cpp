@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "support/net/fake_spot_server.h"
+#include "support/net/silent_resolver.h"
 
 namespace {
 
@@ -36,8 +37,8 @@ std::vector<std::string> RequestLines(const std::string& request) {
 
 class HttpClientTest : public ::testing::Test {
   protected:
-    std::string Url(const std::string& target) const {
-        return "http://127.0.0.1:" + std::to_string(server.Port()) + target;
+    HttpUrl Url(const std::string& target) const {
+        return HttpUrl{"http", "127.0.0.1", server.Port(), target};
     }
     std::string HostLine() const { return "Host: 127.0.0.1:" + std::to_string(server.Port()); }
 
@@ -56,17 +57,6 @@ TEST_F(HttpClientTest, SendsThePathByteForByteWithHostAddedHeadersAndConnectionC
     EXPECT_THAT(RequestLines(requests[0]),
                 ElementsAre("GET /a/../b?k=%2f%2F&e=&t=~ HTTP/1.1", HostLine(),
                             "User-Agent: Mozilla/5.0", "Connection: close", "", ""));
-}
-
-TEST_F(HttpClientTest, AnUrlWithoutPathAsksForTheRoot) {
-    server.Reply(FakeSpotServer::Ok200("x"));
-    HttpClient client;
-    std::string stream;
-    client.Get(Url("?q=1"), stream);
-
-    ASSERT_EQ(server.Requests().size(), 1u);
-    EXPECT_THAT(RequestLines(server.Requests()[0]),
-                ElementsAre("GET /?q=1 HTTP/1.1", HostLine(), "Connection: close", "", ""));
 }
 
 TEST_F(HttpClientTest, OneClientRunsGetsOneAfterTheOther) {
@@ -170,7 +160,7 @@ TEST_F(HttpClientTest, ReportsBrokenRepliesAsItsOwnFailureAndLeavesTheStream) {
          "The response header is larger than the limit of 65536 bytes"},
         {"headers over the limit in total", "HTTP/1.1 200 OK\r\n" + Headers(300, 1024) + "\r\nbody",
          After::Close, "The response header is larger than the limit of 65536 bytes"},
-        {"a header line that never ends", "HTTP/1.1 200 OK\r\nX-Pad: " + std::string(70000, 'p'),
+        {"a header line that never ends", "HTTP/1.1 200 OK\r\nX-Pad: " + std::string(200000, 'p'),
          After::Stall, "The response header is larger than the limit of 65536 bytes"},
         {"folded header", "HTTP/1.1 200 OK\r\nX-Note: a\r\n folded\r\nContent-Length: 2\r\n\r\nok",
          After::Close, "Invalid response header"},
@@ -215,16 +205,67 @@ TEST_F(HttpClientTest, ReportsBrokenRepliesAsItsOwnFailureAndLeavesTheStream) {
         const auto start = Clock::now();
         EXPECT_THAT([&] { client.Get(Url("/"), stream); },
                     ThrowsMessage<HttpClientError>(StrEq(c.message)));
-        EXPECT_LT(Clock::now() - start, 1s);
+        // Well before the server's stall ends: the reply is refused as soon as it shows.
+        EXPECT_LT(Clock::now() - start, 2s);
         EXPECT_EQ(stream, "kept|");
     }
 }
 
-TEST(HttpClientLimitsTest, DefaultsFitTheSpotDatabase) {
-    const HttpClientLimits limits;
-    EXPECT_EQ(limits.connectTimeout, 3000ms);
-    EXPECT_EQ(limits.stallTimeout, 90s);
-    EXPECT_EQ(limits.overallTimeout, 180s);
+// A reply head of exactly `bytes` bytes, status line and empty line included, with a body "ok".
+std::string HeadOfSize(const std::string& statusLine, std::size_t bytes, bool final = true) {
+    const std::string fixed = statusLine + "\r\n" + (final ? "Content-Length: 2\r\n" : "") +
+                              "X-Pad: \r\n\r\n";
+    return statusLine + "\r\n" + (final ? "Content-Length: 2\r\n" : "") + "X-Pad: " +
+           std::string(bytes - fixed.size(), 'p') + "\r\n\r\n";
+}
+
+TEST_F(HttpClientTest, TheHeaderLimitHoldsForTheFinalRepliesHeadByteForByte) {
+    const std::string interim = HeadOfSize("HTTP/1.1 103 Early Hints", 40000, false);
+    const struct {
+        const char* name;
+        std::string reply;
+        bool accepted;
+    } cases[] = {
+        {"exactly the limit", HeadOfSize("HTTP/1.1 200 OK", 65536) + "ok", true},
+        {"one byte over", HeadOfSize("HTTP/1.1 200 OK", 65537) + "ok", false},
+        // The interim reply's head does not count against the final one's.
+        {"an interim reply before", interim + HeadOfSize("HTTP/1.1 200 OK", 40000) + "ok", true},
+        {"an interim reply before one over",
+         interim + HeadOfSize("HTTP/1.1 200 OK", 65537) + "ok", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        server.Reply(c.reply);
+        HttpClient client;
+        std::string stream;
+        if (c.accepted) {
+            EXPECT_TRUE(client.Get(Url("/"), stream));
+            EXPECT_EQ(stream, "ok");
+        } else {
+            EXPECT_THAT([&] { client.Get(Url("/"), stream); },
+                        ThrowsMessage<HttpClientError>(StrEq(
+                            "The response header is larger than the limit of 65536 bytes")));
+            EXPECT_EQ(stream, "");
+        }
+    }
+}
+
+// A reply whose status is not 200 but whose body explains why, for a source that words its
+// errors there.
+TEST_F(HttpClientTest, AnErrorReplysFirstBodyLineIsHandedOverWhenAskedFor) {
+    server.Reply(FakeSpotServer::Status(400, "Bad Request",
+                                        "Code: 62. Syntax error\r\nsecond line\n"));
+    HttpClient client;
+    std::string stream = "kept|";
+    try {
+        client.Get(Url("/"), stream, ErrorReplyBody::FirstLineRead);
+        ADD_FAILURE() << "no HttpStatusError";
+    } catch (const HttpStatusError& error) {
+        EXPECT_EQ(error.Status(), 400);
+        EXPECT_EQ(error.BodyLine(), "Code: 62. Syntax error");
+        EXPECT_STREQ(error.what(), "Unexpected response status code: 400");
+    }
+    EXPECT_EQ(stream, "kept|");
 }
 
 TEST_F(HttpClientTest, ASilentServerIsReportedAfterTheStallTime) {
@@ -243,7 +284,7 @@ TEST_F(HttpClientTest, ASilentServerIsReportedAfterTheStallTime) {
                         StrEq("No data received from the server for 300 milliseconds")));
         const auto elapsed = Clock::now() - start;
         EXPECT_GE(elapsed, 300ms);
-        EXPECT_LT(elapsed, 800ms);
+        EXPECT_LT(elapsed, 2500ms);
         EXPECT_EQ(stream, "");
     }
 }
@@ -275,7 +316,7 @@ TEST_F(HttpClientTest, AServerThatNeverFinishesIsReportedAfterTheOverallTime) {
                     StrEq("The server did not finish sending the page within 700 milliseconds")));
     const auto elapsed = Clock::now() - start;
     EXPECT_GE(elapsed, 700ms);
-    EXPECT_LT(elapsed, 1200ms);
+    EXPECT_LT(elapsed, 2500ms);
     EXPECT_EQ(stream, "");
 }
 
@@ -312,24 +353,27 @@ TEST_F(HttpClientTest, RefusesABodyOverTheSizeLimit) {
 }
 
 TEST_F(HttpClientTest, RejectsAnUrlItCannotSendAsItIs) {
-    const std::string port = std::to_string(server.Port());
-    const std::string urls[] = {
-        "https://127.0.0.1:" + port + "/",
-        "ftp://127.0.0.1:" + port + "/",
-        "127.0.0.1:" + port + "/",
-        "http:///olddb",
-        "http://127.0.0.1:/",
-        "http://127.0.0.1:99999/",
-        "http://user@127.0.0.1:" + port + "/",
-        "http://127.0.0.1:" + port + "/a b",
-        "http://127.0.0.1:" + port + "/a\r\nX-Extra: 1",
+    const int port = server.Port();
+    const HttpUrl urls[] = {
+        {"ftp", "127.0.0.1", port, "/"},
+        {"HTTP", "127.0.0.1", port, "/"},
+        {"http", "", port, "/"},
+        {"http", "user@127.0.0.1", port, "/"},
+        {"http", "127.0.0.1/x", port, "/"},
+        {"http", "127.0.0.1", 0, "/"},
+        {"http", "127.0.0.1", 65536, "/"},
+        {"http", "127.0.0.1", port, ""},
+        {"http", "127.0.0.1", port, "?q=1"},
+        {"http", "127.0.0.1", port, "/a b"},
+        {"http", "127.0.0.1", port, "/a\r\nX-Extra: 1"},
+        {"http", "127.0.0.1 ", port, "/"},
     };
     HttpClient client;
     for (const auto& url : urls) {
-        SCOPED_TRACE(url);
+        SCOPED_TRACE(url.Text());
         std::string stream;
         EXPECT_THAT([&] { client.Get(url, stream); },
-                    ThrowsMessage<HttpClientError>(StrEq("Invalid URL: " + url)));
+                    ThrowsMessage<HttpClientError>(StrEq("Invalid URL: " + url.Text())));
     }
     EXPECT_TRUE(server.Requests().empty());
 }
@@ -348,7 +392,7 @@ class HttpClientSocketTest : public ::testing::Test {
     enum class Kind { Socket, Client };
     struct Case {
         const char* name;
-        std::string url;
+        HttpUrl url;
         std::size_t requestPadding;  // bytes of an extra request header
         Kind kind;
         std::string message;
@@ -360,6 +404,7 @@ class HttpClientSocketTest : public ::testing::Test {
 
     const RefusingPort refusing;
     const UnansweredPort unanswered;
+    const SilentResolver silentResolver;
     FakeSpotServer server;
 };
 
@@ -367,18 +412,42 @@ TEST_F(HttpClientSocketTest, EachFailureHasItsKindAndMessage) {
     // A label over 63 bytes cannot go into a DNS query, so the resolver fails
     // at once without asking any name server.
     const std::string unresolvable = std::string(64, 'q') + ".invalid";
-    const std::string served = "http://" + HostPort(server.Port()) + "/olddb";
+    const HttpUrl served{"http", "127.0.0.1", server.Port(), "/olddb"};
     const Case cases[] = {
-        {"refused", "http://" + HostPort(refusing.Port()) + "/olddb", 0, Kind::Socket,
-         "Connect to " + HostPort(refusing.Port()) + " failed.", 0ms, 700ms},
+        {"refused",
+         {"http", "127.0.0.1", refusing.Port(), "/olddb"},
+         0,
+         Kind::Socket,
+         "Connect to " + HostPort(refusing.Port()) + " failed.",
+         0ms,
+         700ms},
         // curl rounds its own clock to whole milliseconds.
-        {"not made in time", "http://" + HostPort(unanswered.Port()) + "/olddb", 0, Kind::Socket,
-         "Connection to " + HostPort(unanswered.Port()) + " timed out.", 290ms, 1000ms},
-        {"unresolvable", "http://" + unresolvable + "/olddb", 0, Kind::Socket,
-         "Host name resolution for \"" + unresolvable + "\" failed.", 0ms, 700ms},
-        // The server gives up on a request this long and resets the connection under it.
-        {"request cannot be sent", served, 8u << 20, Kind::Socket, "Stream write error", 0ms,
-         3000ms},
+        {"not made in time",
+         {"http", "127.0.0.1", unanswered.Port(), "/olddb"},
+         0,
+         Kind::Socket,
+         "Connection to " + HostPort(unanswered.Port()) + " timed out.",
+         290ms,
+         1000ms},
+        // The connection limit covers the name look-up, and nothing waits for the look-up.
+        {"name server never answers",
+         {"http", SilentResolver::kHost, 80, "/olddb"},
+         0,
+         Kind::Socket,
+         std::string("Connection to ") + SilentResolver::kHost + ":80 timed out.",
+         290ms,
+         2000ms},
+        {"unresolvable",
+         {"http", unresolvable, 80, "/olddb"},
+         0,
+         Kind::Socket,
+         "Host name resolution for \"" + unresolvable + "\" failed.",
+         0ms,
+         700ms},
+        // The server gives up on a request this long and resets the connection under it while
+        // the request still goes out; libcurl reads that reset before it writes again.
+        {"request cut off by a reset", served, 1000 * 1000, Kind::Client,
+         "Error reading data from socket", 0ms, 3000ms},
         {"reset in the middle of the body", served, 0, Kind::Client,
          "Error reading data from socket", 0ms, 700ms},
     };

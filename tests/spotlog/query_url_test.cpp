@@ -66,7 +66,13 @@ TEST(EscapeCallsignTest, EscapesWhatAUrlCannotCarry) {
 }
 
 TEST(BuildQueryUrlTest, TheStartingFieldsGiveTheDefaultQuery) {
-    EXPECT_EQ(BuildQueryUrl(SpotDatabase{}, BandValueAt(0), LineLimitAt(3), "", "qq9zz/2"),
+    const HttpUrl url =
+        BuildQueryUrl(SpotDatabase{}, BandValueAt(0), LineLimitAt(3), "", "qq9zz/2");
+    EXPECT_EQ(url.host, "www.wsprnet.org");
+    EXPECT_EQ(url.port, 80);
+    EXPECT_EQ(url.target,
+              "/olddb?mode=html&band=all&limit=100&findcall=&findreporter=qq9zz%2F2&sort=date");
+    EXPECT_EQ(url.Text(),
               "http://www.wsprnet.org/olddb?mode=html&band=all&limit=100&findcall=&findreporter="
               "qq9zz%2F2&sort=date");
 }
@@ -102,7 +108,7 @@ TEST(BuildQueryUrlTest, PutsEachFieldInItsPlace) {
          "findreporter=y%23z&sort=date"},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(BuildQueryUrl(c.db, c.band, c.limit, c.spotted, c.reporter), c.url);
+        EXPECT_EQ(BuildQueryUrl(c.db, c.band, c.limit, c.spotted, c.reporter).Text(), c.url);
     }
 }
 

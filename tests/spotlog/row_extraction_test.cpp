@@ -145,7 +145,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(ExtractSpotLinesTest, PageLinesAlreadySplitGiveTheSameSpotLines) {
     EXPECT_EQ(ExtractSpotLines({"<table>", kEven + "1" + kLeft + "\xE9" + kEnd, "",
-                                "  " + kOdd + "A" + kRight + "B" + kEnd, kEven + kEnd}),
+                                "  " + kOdd + "A" + kRight + "B" + kEnd, kEven + kEnd})
+                  .Strings(),
               (std::vector<std::string>{"1;\xE9", "p;A;B", ""}));
 }
 

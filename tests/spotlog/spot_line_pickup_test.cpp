@@ -98,7 +98,7 @@ TEST(SpotLineFieldTest, CutAndFirstFieldGoByTheFirstSemicolon) {
 TEST(SpotLineFromPageTest, EveryRowOfAPagePicksUpItsSpot) {
     const std::vector<SpotRow> rows = MakeSpotRows(120, 7);
     const std::vector<std::string> spotLines =
-        ExtractSpotLines(SplitStreamLines(MakeSpotPage(rows, "\r\n")));
+        ExtractSpotLines(SplitStreamLines(MakeSpotPage(rows, "\r\n"))).Strings();
     ASSERT_EQ(spotLines.size(), rows.size());
     for (size_t i = 0; i < rows.size(); ++i) {
         const SpotLineFields expected{rows[i].call, rows[i].frequency, rows[i].snr, rows[i].grid,

@@ -35,14 +35,36 @@ TEST(SpotLogLinesTest, CutsALongerLineWithAMarkAndKeepsItWholeForThePickUp) {
     EXPECT_EQ(log.WholeLine(shown[1] + "x"), shown[1] + "x");
 }
 
-TEST(SpotLogLinesTest, CutsBeforeACharacterThatWouldBeSplit) {
-    SpotLogLines log;
-    // "é" takes bytes 65535 and 65536, so the cut falls inside it.
-    const std::string line = std::string(65535, 'a') + "\xC3\xA9" + std::string(10, 'b');
-    const auto shown = log.Load({line});
-    ASSERT_EQ(shown.size(), 1u);
-    EXPECT_EQ(shown[0], std::string(65535, 'a') +
-                            " \xE2\x80\xA6 [spot line 1 cut for display: 65547 bytes in all]");
+TEST(SpotLogLinesTest, CutsAnyLineSoThatTheLogShowsItAsGivenAndHandsItBackWhole) {
+    const std::string tail = ";QQ1XYZ;rest";
+    const struct {
+        const char* name;
+        std::string line;
+        std::string shownPart;  // the line's part before the mark, as the log shows it
+    } cases[] = {
+        // "é" takes bytes 65535 and 65536, so the cut falls inside it.
+        {"a two-byte character at the cut", std::string(65535, 'a') + "\xC3\xA9" + tail,
+         std::string(65535, 'a')},
+        // A four-byte character from byte 65534 on: the cut steps back over three bytes.
+        {"a four-byte character at the cut", std::string(65533, 'a') + "\xF0\x9F\x93\xA1" + tail,
+         std::string(65533, 'a')},
+        // Not UTF-8: every byte is a character, read as Latin-1, as the log shows such a line.
+        {"a Latin-1 byte", "\xE9" + std::string(65600, 'a') + tail,
+         "\xC3\xA9" + std::string(65535, 'a')},
+        {"a Latin-1 byte at the cut", std::string(65535, 'a') + "\x80\x80" + tail,
+         std::string(65535, 'a') + "\xC2\x80"},
+        {"a NUL", std::string(10, 'a') + '\0' + std::string(65600, 'a') + tail,
+         std::string(10, 'a') + "\xE2\x90\x80" + std::string(65525, 'a')},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        SpotLogLines log;
+        const auto shown = log.Load({c.line});
+        ASSERT_EQ(shown.size(), 1u);
+        EXPECT_EQ(shown[0], c.shownPart + " \xE2\x80\xA6 [spot line 1 cut for display: " +
+                                std::to_string(c.line.size()) + " bytes in all]");
+        EXPECT_EQ(log.WholeLine(shown[0]), c.line);
+    }
 }
 
 TEST(SpotLogLinesTest, ANewLoadForgetsTheLinesBefore) {

@@ -2,6 +2,9 @@
 // libcurl in the real window: not loaded while the window starts, loaded by the first "Get log".
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <cstdio>
 #include <fstream>
 #include <string>
 
@@ -25,24 +28,39 @@ bool LibcurlMapped() {
 
 class CurlLoadingTest : public MainWindowTest {
   protected:
-    void SetUp() override {
+    void SetUp() override {}
+
+    // Ends the process: exit code 0 when libcurl was not loaded at start and "Get log" loaded it
+    // and filled the log; otherwise what went wrong is written to stderr.
+    [[noreturn]] void StartAndGetALog() {
+        const auto fail = [](const char* what) {
+            std::fprintf(stderr, "%s\n", what);
+            _exit(1);
+        };
+        FakeSpotServer server;
         SetScreenDpi(96);
         Open(server.Database());
+        if (LibcurlMapped()) {
+            fail("libcurl is loaded before the first Get log");
+        }
+        const auto rows = MakeSpotRows(3);
+        server.Reply(FakeSpotServer::Ok200(MakeSpotPage(rows)));
+        frm->Button2.Click();
+        if (frm->SynEdit2.LineCount() != 3 || frm->SynEdit2.Line(2) != ExpectedSpotLine(rows[2])) {
+            fail("Get log did not fill the spot log");
+        }
+        if (!LibcurlMapped()) {
+            fail("libcurl is not loaded after Get log");
+        }
+        _exit(0);
     }
-
-    FakeSpotServer server;
 };
 
+// In a process of its own (this binary started again for this test alone), which no other test
+// of the binary can have loaded libcurl into, whatever order the tests run in.
 TEST_F(CurlLoadingTest, TheWindowStartsWithoutLibcurlAndGetLogLoadsIt) {
-    EXPECT_FALSE(LibcurlMapped());
-
-    const auto rows = MakeSpotRows(3);
-    server.Reply(FakeSpotServer::Ok200(MakeSpotPage(rows)));
-    frm->Button2.Click();
-
-    ASSERT_EQ(frm->SynEdit2.LineCount(), 3);
-    EXPECT_EQ(frm->SynEdit2.Line(2), ExpectedSpotLine(rows[2]));
-    EXPECT_TRUE(LibcurlMapped());
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(StartAndGetALog(), testing::ExitedWithCode(0), "");
 }
 
 }  // namespace

@@ -23,9 +23,9 @@ class GetLogWithoutCurlTest : public MainWindowTest {
 
 TEST_F(GetLogWithoutCurlTest, TheErrorDialogNamesTheLibraryAndEachTryReportsAgain) {
     server.Reply(FakeSpotServer::Ok200("<html></html>"));
+    // The loader's reason follows in the C library's own words, which are not ours to pin.
     const std::string expected = "The HTTP library libcurl.so.4 could not be loaded: " +
-                                 std::string(LINKWISE_TEST_BROKEN_CURL_DIR) +
-                                 "/libcurl.so.4: file too short";
+                                 std::string(LINKWISE_TEST_BROKEN_CURL_DIR) + "/libcurl.so.4: ";
     for (int attempt = 1; attempt <= 2; ++attempt) {
         frm->SynEdit2.AppendLine("an old spot line");
         gtktest::SeenDialog seen;
@@ -35,7 +35,8 @@ TEST_F(GetLogWithoutCurlTest, TheErrorDialogNamesTheLibraryAndEachTryReportsAgai
 
         EXPECT_EQ(seen.title, "Error") << "attempt " << attempt;
         EXPECT_EQ(seen.messageType, "error") << "attempt " << attempt;
-        EXPECT_EQ(seen.text, expected) << "attempt " << attempt;
+        EXPECT_EQ(seen.text.substr(0, expected.size()), expected) << "attempt " << attempt;
+        EXPECT_GT(seen.text.size(), expected.size()) << "attempt " << attempt;
         EXPECT_EQ(frm->SynEdit2.LineCount(), 0) << "attempt " << attempt;
     }
     EXPECT_TRUE(server.Requests().empty());

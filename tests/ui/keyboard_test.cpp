@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 #include <gtk/gtk.h>
 
+#include <algorithm>
+#include <cstddef>
 #include <set>
 #include <string>
 #include <vector>
@@ -22,20 +24,30 @@ class KeyboardTest : public MainWindowTest {
         gtktest::Flush();
     }
 
-    // The control that holds the focus: the focused widget or the nearest
-    // widget above it that is named after a control.
+    // The Tab stop that holds the focus: the focused widget or the nearest widget above it that
+    // is one of the window's Tab stops.
     std::string FocusedControl() const {
-        static const std::set<std::string> kControls = {
-            "ComboBox1",   "SpinEdit1", "SpinEdit2",   "SpinEdit3", "SpinEdit4", "SpinEdit5",
-            "Button1",     "Button2",   "leSpotterCS", "SynEdit2",  "SynEdit1",  "leFreq",
-            "leSpottedCS", "leQRA",     "ComboBox2",   "cbBand",    "cbLines",   "leSpotterCS1"};
+        const std::vector<gtkpp::Widget*> stops = frm->TabStops();
         for (GtkWidget* widget = gtk_window_get_focus(GTK_WINDOW(frm->Window.Handle())); widget;
              widget = gtk_widget_get_parent(widget)) {
-            if (kControls.count(gtk_widget_get_name(widget))) {
-                return gtk_widget_get_name(widget);
+            for (const gtkpp::Widget* stop : stops) {
+                if (stop->Handle() == widget) {
+                    return stop->Id();
+                }
             }
         }
         return "(none)";
+    }
+
+    // The stops Tab can reach, in their Tab order: a hidden control takes no focus.
+    std::vector<std::string> ReachableStops() const {
+        std::vector<std::string> ids;
+        for (const gtkpp::Widget* stop : frm->TabStops()) {
+            if (stop->IsVisible()) {
+                ids.push_back(stop->Id());
+            }
+        }
+        return ids;
     }
 
     GtkWidget* Window() const { return frm->Window.Handle(); }
@@ -47,33 +59,89 @@ class KeyboardTest : public MainWindowTest {
     }
 };
 
-// Tab moves on from every control; in the spot log, whose Tab key types a tab
-// as in any editor, Ctrl+Tab leaves it.
+// The Tab order is the order of the layout: a control that comes later in the layout is never
+// visited before one that comes earlier.
+TEST_F(KeyboardTest, TabStopsFollowTheLayoutOrder) {
+    GList* children =
+        gtk_container_get_children(GTK_CONTAINER(gtk_bin_get_child(GTK_BIN(frm->Window.Handle()))));
+    std::vector<GtkWidget*> layout;
+    for (GList* child = children; child; child = child->next) {
+        layout.push_back(GTK_WIDGET(child->data));
+    }
+    g_list_free(children);
+    std::ptrdiff_t previous = -1;
+    for (const gtkpp::Widget* stop : frm->TabStops()) {
+        const auto at = std::find(layout.begin(), layout.end(), stop->Handle());
+        ASSERT_NE(at, layout.end()) << stop->Id() << " is no control of the layout";
+        EXPECT_GT(at - layout.begin(), previous) << stop->Id() << " comes too early";
+        previous = at - layout.begin();
+    }
+}
+
+bool TakesFocus(GtkWidget* widget) {
+    if (gtk_widget_get_can_focus(widget)) {
+        return true;
+    }
+    bool found = false;
+    if (GTK_IS_CONTAINER(widget)) {
+        GList* children = gtk_container_get_children(GTK_CONTAINER(widget));
+        for (GList* child = children; child && !found; child = child->next) {
+            found = TakesFocus(GTK_WIDGET(child->data));
+        }
+        g_list_free(children);
+    }
+    return found;
+}
+
+// A control that can hold the focus is one Tab reaches; labels and pictures are not.
+TEST_F(KeyboardTest, EveryControlThatTakesTheFocusIsATabStop) {
+    std::set<GtkWidget*> stops;
+    for (const gtkpp::Widget* stop : frm->TabStops()) {
+        stops.insert(stop->Handle());
+    }
+    GList* children =
+        gtk_container_get_children(GTK_CONTAINER(gtk_bin_get_child(GTK_BIN(frm->Window.Handle()))));
+    for (GList* child = children; child; child = child->next) {
+        GtkWidget* control = GTK_WIDGET(child->data);
+        EXPECT_EQ(TakesFocus(control), stops.count(control) == 1) << gtk_widget_get_name(control);
+    }
+    g_list_free(children);
+}
+
+// Tab moves on from every control, back to the first after the last; in the spot log, whose
+// Tab key types a tab as in any editor, Ctrl+Tab leaves it.
 TEST_F(KeyboardTest, TabVisitsEachControlOnceInTheLayoutOrder) {
-    gtk_widget_grab_focus(gtk_bin_get_child(GTK_BIN(frm->ComboBox1.Handle())));
+    const std::vector<std::string> stops = ReachableStops();
+    ASSERT_FALSE(stops.empty());
+    gtk_widget_grab_focus(frm->TabStops().front()->Handle());
     std::vector<std::string> visited = {FocusedControl()};
-    for (int press = 0; press < 17; ++press) {
-        const bool inLog = visited.back() == "SynEdit2";
+    for (std::size_t press = 0; press < stops.size(); ++press) {
+        const bool inLog = visited.back() == frm->SynEdit2.Id();
         gtktest::PressKey(Window(), GDK_KEY_Tab, inLog ? GDK_CONTROL_MASK : 0);
         visited.push_back(FocusedControl());
     }
-    EXPECT_EQ(visited,
-              (std::vector<std::string>{
-                  "ComboBox1", "SpinEdit1", "SpinEdit2", "SpinEdit3", "SpinEdit4", "SpinEdit5",
-                  "Button1", "Button2", "leSpotterCS", "SynEdit2", "leFreq", "leSpottedCS", "leQRA",
-                  "ComboBox2", "cbBand", "cbLines", "leSpotterCS1", "ComboBox1"}));
+    std::vector<std::string> expected = stops;
+    expected.push_back(stops.front());
+    EXPECT_EQ(visited, expected);
     EXPECT_EQ(frm->SynEdit2.LineCount(), 0);  // Ctrl+Tab typed nothing into the log
 }
 
+// Ctrl+Shift+Tab leaves the spot log backwards.
 TEST_F(KeyboardTest, ShiftTabWalksTheSameStopsBackwards) {
-    gtk_widget_grab_focus(gtk_bin_get_child(GTK_BIN(frm->ComboBox1.Handle())));
+    const std::vector<std::string> stops = ReachableStops();
+    ASSERT_FALSE(stops.empty());
+    gtk_widget_grab_focus(frm->TabStops().front()->Handle());
     std::vector<std::string> visited;
-    for (int press = 0; press < 5; ++press) {
-        gtktest::PressKey(Window(), GDK_KEY_ISO_Left_Tab, GDK_SHIFT_MASK);
+    for (std::size_t press = 0; press < stops.size(); ++press) {
+        const bool inLog = !visited.empty() && visited.back() == frm->SynEdit2.Id();
+        gtktest::PressKey(Window(), GDK_KEY_ISO_Left_Tab,
+                          GDK_SHIFT_MASK | (inLog ? GDK_CONTROL_MASK : 0));
         visited.push_back(FocusedControl());
     }
-    EXPECT_EQ(visited, (std::vector<std::string>{"leSpotterCS1", "cbLines", "cbBand", "ComboBox2",
-                                                 "leQRA"}));
+    std::vector<std::string> expected(stops.rbegin(), stops.rend() - 1);
+    expected.push_back(stops.front());
+    EXPECT_EQ(visited, expected);
+    EXPECT_EQ(frm->SynEdit2.LineCount(), 0);
 }
 
 // The arrow button takes no Tab stop, but the list still opens from the

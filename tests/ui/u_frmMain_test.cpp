@@ -55,22 +55,6 @@ TEST_F(MainWindowTest, IsAFixedWindowWithTheDesignClientArea) {
     EXPECT_FALSE(gdk_pixbuf_get_has_alpha(icon));
 }
 
-TEST_F(MainWindowTest, TabVisitsTheControlsInTheirOrder) {
-    GList* chain = nullptr;
-    ASSERT_TRUE(gtk_container_get_focus_chain(
-        GTK_CONTAINER(gtk_bin_get_child(GTK_BIN(frm->Window.Handle()))), &chain));
-    std::vector<std::string> order;
-    for (GList* item = chain; item; item = item->next) {
-        order.emplace_back(gtk_widget_get_name(GTK_WIDGET(item->data)));
-    }
-    g_list_free(chain);
-    EXPECT_EQ(order,
-              (std::vector<std::string>{
-                  "ComboBox1", "SpinEdit1", "SpinEdit2", "SpinEdit3", "SpinEdit4", "SpinEdit5",
-                  "Button1", "Button2", "leSpotterCS", "SynEdit2", "SynEdit1", "leFreq",
-                  "leSpottedCS", "leQRA", "ComboBox2", "cbBand", "cbLines", "leSpotterCS1"}));
-}
-
 TEST_F(MainWindowTest, ClosingTheWindowEndsTheEventLoop) {
     g_idle_add(
         [](gpointer window) -> gboolean {
@@ -330,10 +314,9 @@ TEST_F(MainWindowTest, PastedTextIsNotFilteredInASpinField) {
     gtk_editable_select_region(GTK_EDITABLE(spin), 0, -1);
     gtk_clipboard_set_text(gtk_clipboard_get(GDK_SELECTION_CLIPBOARD), "ab7", -1);
     g_signal_emit_by_name(spin, "paste-clipboard");
-    for (int i = 0; i < 50 && std::string(gtk_entry_get_text(GTK_ENTRY(spin))) != "ab7"; ++i) {
-        gtktest::Flush();
-        g_usleep(10000);
-    }
+    // The pasted text arrives from the clipboard by way of the X server.
+    EXPECT_TRUE(gtktest::RunMainUntil(
+        [&] { return std::string(gtk_entry_get_text(GTK_ENTRY(spin))) == "ab7"; }));
     EXPECT_STREQ(gtk_entry_get_text(GTK_ENTRY(spin)), "ab7");
     EXPECT_EQ(frm->State().TxGain, 5);  // not a number: the last valid value
 }
@@ -442,11 +425,9 @@ TEST_F(MainWindowTest, KeysTypedIntoASpinField) {
         for (const KeyPress& key : c.keys) {
             gtktest::PressKey(frm->Window.Handle(), key.keyval, key.state);
         }
-        // A paste arrives from the clipboard a moment later.
-        for (int i = 0; i < 50 && std::string(gtk_entry_get_text(GTK_ENTRY(spin))) != c.text; ++i) {
-            gtktest::Flush();
-            g_usleep(10000);
-        }
+        // A paste arrives from the clipboard by way of the X server.
+        gtktest::RunMainUntil(
+            [&] { return std::string(gtk_entry_get_text(GTK_ENTRY(spin))) == c.text; });
         EXPECT_STREQ(gtk_entry_get_text(GTK_ENTRY(spin)), c.text) << c.what;
         EXPECT_EQ(frm->State().*c.stored, c.value) << c.what;
         if (c.clipboardAfter) {

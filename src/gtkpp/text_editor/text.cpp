@@ -9,23 +9,8 @@
 namespace gtkpp {
 namespace {
 
-constexpr std::string_view kNulSymbol = "\xE2\x90\x80";  // U+2400
-
 void AppendEditorText(std::string& out, std::string_view line) {
-    const bool utf8 = IsValidUtf8(line);
-    if (utf8 && line.find('\0') == std::string_view::npos) {
-        out += line;
-        return;
-    }
-    for (const char c : line) {
-        if (c == '\0') {
-            out += kNulSymbol;
-        } else if (utf8) {
-            out += c;
-        } else {
-            AppendUtf8(out, static_cast<unsigned char>(c));
-        }
-    }
+    AppendShownText(out, line, IsValidUtf8(line));
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// TextEditor: the programmer's-editor text control of our windows (the spot log), a GtkTextView
-// in a GtkScrolledWindow that the window's layout created.
+// TextEditor: the programmer's-editor text control of our windows, a GtkTextView in a
+// GtkScrolledWindow that the window's layout created.
 //
 // It adds to the view a line list in the manner of a programmer's editor (the text is its lines
 // joined by "\n", an empty text has no lines), crisp fixed-pitch text, a left gutter (bookmarks,

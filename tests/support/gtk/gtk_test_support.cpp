@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 #include <gtk/gtk.h>
 
+#include <deque>
 #include <utility>
+#include <vector>
 
 namespace gtktest {
 namespace {
@@ -16,8 +18,11 @@ struct PendingAnswer {
     std::string button;
     SeenDialog* seen;
     std::function<void(GtkWidget*)> onOpen;
-    int ticksLeft;
 };
+
+// Answers asked for and not yet given, oldest first, and the dialog closers alive, newest last.
+std::deque<PendingAnswer> pendingAnswers;
+std::vector<DialogCloser*> closers;
 
 GtkDialog* FindOpenDialog() {
     GtkDialog* found = nullptr;
@@ -84,59 +89,104 @@ GtkButton* FindButton(GtkDialog* dialog, const std::string& label) {
     return found;
 }
 
-gboolean TryAnswer(gpointer data) {
-    auto* pending = static_cast<PendingAnswer*>(data);
-    GtkDialog* dialog = FindOpenDialog();
-    if (!dialog) {
-        if (--pending->ticksLeft > 0) {
-            return TRUE;
-        }
-        ADD_FAILURE() << "no dialog opened to answer with " << pending->button;
-        delete pending;
-        return FALSE;
-    }
+void Answer(GtkDialog* dialog, const PendingAnswer& pending) {
     SeenDialog seen;
     Describe(dialog, seen);
-    if (pending->onOpen) {
-        pending->onOpen(GTK_WIDGET(dialog));
+    if (pending.onOpen) {
+        pending.onOpen(GTK_WIDGET(dialog));
     }
-    if (pending->seen) {
-        *pending->seen = seen;
+    if (pending.seen) {
+        *pending.seen = seen;
     }
-    GtkButton* button = FindButton(dialog, pending->button);
+    GtkButton* button = FindButton(dialog, pending.button);
     if (button) {
         gtk_button_clicked(button);
     } else {
-        ADD_FAILURE() << "dialog has no button " << pending->button;
+        ADD_FAILURE() << "dialog has no button " << pending.button;
         gtk_dialog_response(dialog, GTK_RESPONSE_DELETE_EVENT);
     }
     ++answered;
-    delete pending;
-    return FALSE;
+}
+
+// Marks a dialog whose handling is already on its way.
+constexpr const char* kHandling = "gtktest-handling";
+
+// From the main loop once the dialog is up, laid out and waiting for its answer (the dialog's
+// own loop runs idle work).
+gboolean HandleShownDialog(gpointer data) {
+    GtkDialog* dialog = GTK_DIALOG(data);
+    g_object_set_data(G_OBJECT(dialog), kHandling, nullptr);
+    if (gtk_widget_get_mapped(GTK_WIDGET(dialog))) {
+        if (!pendingAnswers.empty()) {
+            const PendingAnswer pending = std::move(pendingAnswers.front());
+            pendingAnswers.pop_front();
+            Answer(dialog, pending);
+        } else if (!closers.empty()) {
+            gtk_dialog_response(dialog, GTK_RESPONSE_DELETE_EVENT);
+            closers.back()->CountClosed();
+        }
+    }
+    g_object_unref(dialog);
+    return G_SOURCE_REMOVE;
+}
+
+// Once per dialog until it is handled, so that one answer is not taken twice.
+void HandleWhenIdle(GtkDialog* dialog) {
+    if (g_object_get_data(G_OBJECT(dialog), kHandling)) {
+        return;
+    }
+    g_object_set_data(G_OBJECT(dialog), kHandling, GINT_TO_POINTER(1));
+    g_idle_add(HandleShownDialog, g_object_ref(dialog));
+}
+
+gboolean OnMapped(GSignalInvocationHint*, guint, const GValue* params, gpointer) {
+    GObject* widget = static_cast<GObject*>(g_value_get_object(&params[0]));
+    if (GTK_IS_DIALOG(widget)) {
+        HandleWhenIdle(GTK_DIALOG(widget));
+    }
+    return TRUE;
+}
+
+// An answer no dialog took (its test has failed on what it expected to see) is not left for
+// the next test's dialog.
+class ForgetAnswersAfterEachTest : public testing::EmptyTestEventListener {
+    void OnTestEnd(const testing::TestInfo&) override { pendingAnswers.clear(); }
+};
+
+// Every dialog that maps is handled; the hook is added once.
+void WatchDialogs() {
+    static const bool watching = [] {
+        // The widget class's signals exist once a widget class is made; keep the dialog's.
+        g_type_class_ref(GTK_TYPE_DIALOG);
+        g_signal_add_emission_hook(g_signal_lookup("map", GTK_TYPE_WIDGET), 0, OnMapped, nullptr,
+                                   nullptr);
+        testing::UnitTest::GetInstance()->listeners().Append(new ForgetAnswersAfterEachTest);
+        return true;
+    }();
+    (void)watching;
 }
 
 }  // namespace
 
 void AnswerNextDialog(const std::string& button, SeenDialog* seen,
                       std::function<void(GtkWidget*)> onOpen) {
-    constexpr int kTickMs = 20;
-    constexpr int kGiveUpMs = 10000;
-    auto* pending = new PendingAnswer{button, seen, std::move(onOpen), kGiveUpMs / kTickMs};
-    g_timeout_add(kTickMs, TryAnswer, pending);
+    WatchDialogs();
+    pendingAnswers.push_back({button, seen, std::move(onOpen)});
+    if (GtkDialog* open = FindOpenDialog()) {
+        HandleWhenIdle(open);
+    }
 }
 
-DialogCloser::DialogCloser() : source_(g_timeout_add(20, Tick, this)) {}
+DialogCloser::DialogCloser() {
+    WatchDialogs();
+    closers.push_back(this);
+    if (GtkDialog* open = FindOpenDialog()) {
+        HandleWhenIdle(open);
+    }
+}
 
 DialogCloser::~DialogCloser() {
-    g_source_remove(source_);
-}
-
-int DialogCloser::Tick(void* self) {
-    if (GtkDialog* dialog = FindOpenDialog()) {
-        gtk_dialog_response(dialog, GTK_RESPONSE_DELETE_EVENT);
-        ++static_cast<DialogCloser*>(self)->closed_;
-    }
-    return TRUE;
+    std::erase(closers, this);
 }
 
 int AnsweredDialogs() {
@@ -161,6 +211,24 @@ bool RunMainUntilQuit(unsigned seconds) {
         g_source_remove(guard);
     }
     return !timedOut;
+}
+
+bool RunMainUntil(const std::function<bool()>& done, unsigned seconds) {
+    bool timedOut = false;
+    const guint guard = g_timeout_add_seconds(
+        seconds,
+        [](gpointer flag) -> gboolean {
+            *static_cast<bool*>(flag) = true;
+            return G_SOURCE_REMOVE;
+        },
+        &timedOut);
+    while (!done() && !timedOut) {
+        g_main_context_iteration(nullptr, TRUE);
+    }
+    if (!timedOut) {
+        g_source_remove(guard);
+    }
+    return done();
 }
 
 }  // namespace gtktest

@@ -21,16 +21,17 @@ struct SeenDialog {
     std::vector<std::string> buttons;
 };
 
-// Answers the next modal dialog that opens with the button whose label is
+// Answers the next modal dialog that opens (or the one open now) with the button whose label is
 // `button` (e.g. "OK"). Returns immediately; the answer happens from the
-// nested main loop of the dialog. `seen` is filled when it is answered.
+// nested main loop of the dialog, as soon as the dialog is up. `seen` is filled when it is
+// answered. An answer no dialog has taken by the end of the test is dropped.
 // `onOpen`, if given, runs with the dialog while it is up (e.g. to check the
 // cursor).
 void AnswerNextDialog(const std::string& button, SeenDialog* seen,
                       std::function<void(GtkWidget* dialog)> onOpen = {});
 
-// Closes every dialog that opens while it lives, and counts them: for tests
-// that expect none, so that one opening fails the test instead of blocking it.
+// Closes every dialog that opens while it lives and no answer is waiting for, and counts them:
+// for tests that expect none, so that one opening fails the test instead of blocking it.
 class DialogCloser {
   public:
     DialogCloser();
@@ -38,16 +39,20 @@ class DialogCloser {
     DialogCloser(const DialogCloser&) = delete;
     DialogCloser& operator=(const DialogCloser&) = delete;
     int Closed() const { return closed_; }
+    void CountClosed() { ++closed_; }
 
   private:
-    static int Tick(void* self);
-    unsigned source_;
     int closed_ = 0;
 };
 
 // Runs gtk_main until something quits it, or for at most `seconds`, so that a window that does
 // not end the loop fails its test instead of hanging it. True when it ended by itself.
 bool RunMainUntilQuit(unsigned seconds);
+
+// Runs the main loop, sleeping until something happens, until `done` holds: for what arrives by
+// way of the X server or another process (a paste from the clipboard). False when it still does
+// not hold after `seconds`, a net against a test hanging, not a time limit on what it waits for.
+bool RunMainUntil(const std::function<bool()>& done, unsigned seconds = 30);
 
 // Number of dialogs answered since the test began (reset by ResetDialogs).
 int AnsweredDialogs();
