@@ -125,6 +125,7 @@ class TfrmMain {
     static constexpr const char* kUiFontFamily = "Sans";
     static constexpr double kUiFontPixels = 12;
     static constexpr bool kTabStop = true;
+    static constexpr bool kNoTabStop = false;
     using Handler = void (TfrmMain::*)();
     struct Event {
         std::function<void()>* slot = nullptr;  // the control's event
