@@ -82,13 +82,15 @@ bool TakesFocus(GtkWidget* widget) {
     if (gtk_widget_get_can_focus(widget)) {
         return true;
     }
+    // Internal children too: a drop-down list without an edit field takes the focus on its button.
     bool found = false;
     if (GTK_IS_CONTAINER(widget)) {
-        GList* children = gtk_container_get_children(GTK_CONTAINER(widget));
-        for (GList* child = children; child && !found; child = child->next) {
-            found = TakesFocus(GTK_WIDGET(child->data));
-        }
-        g_list_free(children);
+        gtk_container_forall(
+            GTK_CONTAINER(widget),
+            [](GtkWidget* child, gpointer found) {
+                *static_cast<bool*>(found) = *static_cast<bool*>(found) || TakesFocus(child);
+            },
+            &found);
     }
     return found;
 }
