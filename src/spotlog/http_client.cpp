@@ -204,6 +204,7 @@ void HttpClient::AddHeader(std::string name, std::string value) {
 }
 
 bool HttpClient::Get(const HttpUrl& url, std::string& stream, ErrorReplyBody errorBody) {
+    requestSent_ = false;
     CheckHttpUrl(url);
     const CurlLoad library = LoadSharedCurl();
     if (!library.functions) {
@@ -236,6 +237,17 @@ bool HttpClient::Get(const HttpUrl& url, std::string& stream, ErrorReplyBody err
             throw std::bad_alloc();
         }
     }
+
+    // libcurl counts the request's bytes once they are written to the connection.
+    struct SentNote {
+        const CurlFunctions& curl;
+        CURL* easy;
+        bool& sent;
+        ~SentNote() {
+            long size = 0;
+            sent = curl.easyGetinfo(easy, CURLINFO_REQUEST_SIZE, &size) == CURLE_OK && size > 0;
+        }
+    } sentNote{curl, handle.easy, requestSent_};
 
     const std::size_t sizeBefore = stream.size();
     Reply reply(stream, limits_, errorBody);

@@ -59,10 +59,16 @@ class HttpClient {
     bool Get(const HttpUrl& url, std::string& stream,
              ErrorReplyBody errorBody = ErrorReplyBody::NotRead);
 
+    // Whether the last Get sent its request to the peer, whatever came of it: not when the name
+    // did not resolve, the connection or the TLS handshake failed, or the wait was given up
+    // before.
+    bool RequestSent() const { return requestSent_; }
+
   private:
     HttpClientLimits limits_;
     EventLoop* loop_;
     std::vector<std::string> headers_;
     std::string testAuthority_;
     std::string testAddress_;
+    bool requestSent_ = false;
 };

@@ -66,7 +66,17 @@ DownloadOutcome SpotSources::Download(const SpotRequest& request, std::string& p
     if (!wsprLive_.testAuthority.empty()) {
         client.TrustAuthorityForTests(wsprLive_.testAuthority);
     }
-    wsprLiveRate_.Count(wsprLive_.now());
+    // Only a query that reached the server counts, whatever its answer, also when it throws.
+    struct CountIfSent {
+        const HttpClient& client;
+        WsprLiveRateRule& rate;
+        std::chrono::steady_clock::time_point sentAt;
+        ~CountIfSent() {
+            if (client.RequestSent()) {
+                rate.Count(sentAt);
+            }
+        }
+    } countIfSent{client, wsprLiveRate_, wsprLive_.now()};
     return DownloadToStream(client, request.url, page, errorText,
                             {ErrorReplyBody::FirstLineRead, WsprLiveFailureText});
 }

@@ -61,7 +61,8 @@ class SpotSources {
     std::optional<SpotRequest> Request(const SpotQuery& query, std::string& refusal) const;
 
     // Sends `request` and appends the reply to `page`, as DownloadToStream does, waiting in
-    // `loop`. A wspr.live query counts against its rate rule once it is sent; its failures are
+    // `loop`. A wspr.live query counts against its rate rule when its request reached the server
+    // (not when no connection or no TLS session was made); its failures are
     // worded for wspr.live (busy, a status with the server's explanation, a certificate).
     DownloadOutcome Download(const SpotRequest& request, std::string& page, std::string& errorText,
                              const HttpClientLimits& limits, EventLoop* loop);

@@ -25,7 +25,9 @@ std::string AskThrough(int port, const std::string& authority) {
     std::string page;
     try {
         EXPECT_TRUE(client.Get(kSelectOne, page));
+        EXPECT_TRUE(client.RequestSent());
     } catch (const HttpCertificateError& error) {
+        EXPECT_FALSE(client.RequestSent());
         EXPECT_EQ(std::string(error.what()),
                   "The certificate of db1.wspr.live could not be verified: " + error.Reason());
         return "refused: " + error.Reason();

@@ -227,6 +227,14 @@ TEST_F(WsprLiveGetLogTest, ACertificateThatDoesNotVerifyIsRefusedAndNoPageIsUsed
         EXPECT_EQ(frm->SynEdit2.LineCount(), 0);
         EXPECT_EQ(frm->Label13.Text(), "");
     }
+    // No query reached the server, so none counts against the rate rule: the 21st within the
+    // minute is refused for its certificate again, not held back.
+    OpenOn(servers->fakeFront->ExpiredPort());
+    for (int query = 0; query < 21; ++query) {
+        const std::string message = GetLog();
+        ASSERT_EQ(message.rfind("The certificate of db1.wspr.live", 0), 0u) << query << message;
+    }
+    EXPECT_EQ(FakeRequests().size(), 0u);
 }
 
 TEST_F(WsprLiveGetLogTest, TheRequestCarriesTheSqlUnderWsprLivesName) {
