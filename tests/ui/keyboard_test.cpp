@@ -10,6 +10,7 @@
 #include <cstddef>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "main_window_fixture.h"
@@ -175,6 +176,22 @@ TEST_F(KeyboardTest, DropDownListsOpenWithAltDownAndTheMouse) {
         gtktest::Flush();
         EXPECT_TRUE(PopupShown(*combo)) << name << " with the mouse";
         gtk_combo_box_popdown(GTK_COMBO_BOX(combo->Handle()));
+        gtktest::Flush();
+    }
+}
+
+// The list without an edit field opens from its one Tab stop with Alt+Down and with Space.
+TEST_F(KeyboardTest, TheSourceListOpensFromTheKeyboard) {
+    GtkComboBox* combo = GTK_COMBO_BOX(frm->cbSource.Handle());
+    for (const auto& [key, state] : {std::pair<guint, guint>{GDK_KEY_Down, GDK_MOD1_MASK},
+                                     std::pair<guint, guint>{GDK_KEY_space, 0}}) {
+        gtk_widget_grab_focus(frm->cbSource.Handle());
+        ASSERT_EQ(FocusedControl(), "cbSource");
+        gtktest::PressKey(Window(), key, state);
+        gboolean shown = FALSE;
+        g_object_get(combo, "popup-shown", &shown, nullptr);
+        EXPECT_TRUE(shown) << key;
+        gtk_combo_box_popdown(combo);
         gtktest::Flush();
     }
 }

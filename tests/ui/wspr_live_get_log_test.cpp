@@ -93,7 +93,7 @@ class WsprLiveGetLogTest : public MainWindowTest {
         access.now = [this] { return now; };
         HttpClientLimits limits;
         limits.stallTimeout = std::chrono::seconds(20);
-        Open(SpotDatabase{"127.0.0.1", 9}, limits, std::move(access));
+        Open(servers->fake.Database(), limits, std::move(access));
         frm->cbSource.SetItemIndex(kWsprLive);
     }
 
@@ -235,6 +235,27 @@ TEST_F(WsprLiveGetLogTest, ACertificateThatDoesNotVerifyIsRefusedAndNoPageIsUsed
         ASSERT_EQ(message.rfind("The certificate of db1.wspr.live", 0), 0u) << query << message;
     }
     EXPECT_EQ(FakeRequests().size(), 0u);
+}
+
+// Choosing a source does nothing by itself; the next Get log asks the source chosen then.
+TEST_F(WsprLiveGetLogTest, TheChosenSourceCountsFromTheNextGetLog) {
+    OpenOn(servers->fakeFront->ValidPort());
+    frm->cbSource.SetItemIndex(0);
+    frm->SynEdit2.AppendLine("an old spot line");
+    frm->cbSource.SetItemIndex(kWsprLive);
+    gtktest::Flush();
+    EXPECT_EQ(FakeRequests().size(), 0u);
+    EXPECT_EQ(frm->SynEdit2.LineCount(), 1);
+    EXPECT_EQ(frm->Label13.Text(), "");
+
+    EXPECT_EQ(GetLog(), "");
+    frm->cbSource.SetItemIndex(0);
+    EXPECT_EQ(GetLog(), "");
+    const std::vector<std::string> requests = FakeRequests();
+    ASSERT_EQ(requests.size(), 2u);
+    EXPECT_EQ(requests[0].rfind("GET /?query=SELECT%20", 0), 0u) << requests[0];
+    EXPECT_NE(requests[0].find("\r\nHost: db1.wspr.live\r\n"), std::string::npos);
+    EXPECT_EQ(requests[1].rfind("GET /olddb?mode=html&band=all&limit=100", 0), 0u) << requests[1];
 }
 
 TEST_F(WsprLiveGetLogTest, TheRequestCarriesTheSqlUnderWsprLivesName) {
