@@ -5,13 +5,22 @@
 
 DownloadOutcome DownloadToStream(const HttpUrl& url, std::string& stream, std::string& errorText,
                                  const HttpClientLimits& limits, EventLoop* loop) {
-    errorText.clear();
     HttpClient client(limits, loop);
+    return DownloadToStream(client, url, stream, errorText,
+                            {ErrorReplyBody::NotRead, [](const HttpClientError& error) {
+                                 return std::string(error.what());
+                             }});
+}
+
+DownloadOutcome DownloadToStream(HttpClient& client, const HttpUrl& url, std::string& stream,
+                                 std::string& errorText, const DownloadWording& wording) {
+    errorText.clear();
     client.AddHeader("User-Agent", "Mozilla/5.0");
     try {
-        return client.Get(url, stream) ? DownloadOutcome::Done : DownloadOutcome::GivenUp;
+        return client.Get(url, stream, wording.errorBody) ? DownloadOutcome::Done
+                                                          : DownloadOutcome::GivenUp;
     } catch (const HttpClientError& error) {
-        errorText = error.what();
+        errorText = wording.word(error);
         return DownloadOutcome::Failed;
     }
 }

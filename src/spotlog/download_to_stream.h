@@ -3,6 +3,7 @@
 // a message for an error dialog. It does not build the URL and does not read the page.
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "spotlog/event_loop.h"
@@ -20,3 +21,15 @@ enum class DownloadOutcome {
 // exception, SocketError among them, passes on to the caller.
 DownloadOutcome DownloadToStream(const HttpUrl& url, std::string& stream, std::string& errorText,
                                  const HttpClientLimits& limits = {}, EventLoop* loop = nullptr);
+
+// How a source that words the client's failures its own way wants them: the error reply's first
+// body line read, and each failure turned into its text by `word`.
+struct DownloadWording {
+    ErrorReplyBody errorBody = ErrorReplyBody::NotRead;
+    std::function<std::string(const HttpClientError&)> word;
+};
+
+// The same with a client the caller made (its limits, loop and test seams set), the User-Agent
+// header added here, and the client's failures worded by `wording`.
+DownloadOutcome DownloadToStream(HttpClient& client, const HttpUrl& url, std::string& stream,
+                                 std::string& errorText, const DownloadWording& wording);

@@ -37,6 +37,7 @@ enum class Meaning {
     BadStatusLine,    // libcurl refused the status line (its version or code)
     BadLength,        // libcurl refused a Content-Length it cannot read
     LongHeader,       // libcurl refused a header line over its own limit, unless out of memory
+    BadCertificate,   // the https peer's certificate did not verify
     Other,            // anything else: a failure inside the program
 };
 
@@ -56,6 +57,7 @@ constexpr struct {
     {CURLE_UNSUPPORTED_PROTOCOL, Meaning::BadStatusLine},
     {CURLE_WEIRD_SERVER_REPLY, Meaning::BadLength},
     {CURLE_OUT_OF_MEMORY, Meaning::LongHeader},
+    {CURLE_PEER_FAILED_VERIFICATION, Meaning::BadCertificate},
 };
 
 Meaning MeaningOf(CURLcode code) {
@@ -169,6 +171,7 @@ struct EasyHandle {
     const CurlFunctions& curl;
     CURL* easy = nullptr;
     curl_slist* headers = nullptr;
+    curl_slist* connectTo = nullptr;
 
     ~EasyHandle() {
         if (easy != nullptr) {
@@ -176,6 +179,9 @@ struct EasyHandle {
         }
         if (headers != nullptr) {
             curl.slistFreeAll(headers);
+        }
+        if (connectTo != nullptr) {
+            curl.slistFreeAll(connectTo);
         }
     }
 };
@@ -198,6 +204,7 @@ void HttpClient::AddHeader(std::string name, std::string value) {
 }
 
 bool HttpClient::Get(const HttpUrl& url, std::string& stream, ErrorReplyBody errorBody) {
+    requestSent_ = false;
     CheckHttpUrl(url);
     const CurlLoad library = LoadSharedCurl();
     if (!library.functions) {
@@ -223,6 +230,25 @@ bool HttpClient::Get(const HttpUrl& url, std::string& stream, ErrorReplyBody err
         handle.headers = longer;
     }
 
+    if (!testAddress_.empty()) {
+        const std::string rule = url.HostPort() + ":" + testAddress_;
+        handle.connectTo = curl.slistAppend(nullptr, rule.c_str());
+        if (handle.connectTo == nullptr) {
+            throw std::bad_alloc();
+        }
+    }
+
+    // libcurl counts the request's bytes once they are written to the connection.
+    struct SentNote {
+        const CurlFunctions& curl;
+        CURL* easy;
+        bool& sent;
+        ~SentNote() {
+            long size = 0;
+            sent = curl.easyGetinfo(easy, CURLINFO_REQUEST_SIZE, &size) == CURLE_OK && size > 0;
+        }
+    } sentNote{curl, handle.easy, requestSent_};
+
     const std::size_t sizeBefore = stream.size();
     Reply reply(stream, limits_, errorBody);
     char errorText[CURL_ERROR_SIZE] = {};
@@ -241,6 +267,7 @@ bool HttpClient::Get(const HttpUrl& url, std::string& stream, ErrorReplyBody err
         set(CURLOPT_PROXY, "") && set(CURLOPT_NOPROXY, "*") && set(CURLOPT_HTTP09_ALLOWED, 1L) &&
         set(CURLOPT_SSL_VERIFYPEER, 1L) && set(CURLOPT_SSL_VERIFYHOST, 2L) &&
         (testAuthority_.empty() || set(CURLOPT_CAINFO_BLOB, &authority)) &&
+        (handle.connectTo == nullptr || set(CURLOPT_CONNECT_TO, handle.connectTo)) &&
         set(CURLOPT_HEADERFUNCTION, Reply::OnHeader) && set(CURLOPT_HEADERDATA, &reply) &&
         set(CURLOPT_WRITEFUNCTION, Reply::OnBody) && set(CURLOPT_WRITEDATA, &reply) &&
         set(CURLOPT_ERRORBUFFER, errorText);
@@ -313,6 +340,9 @@ bool HttpClient::Get(const HttpUrl& url, std::string& stream, ErrorReplyBody err
                                           std::to_string(limits_.maxHeaderBytes) + " bytes");
                 }
                 break;
+            case Meaning::BadCertificate:
+                throw HttpCertificateError(
+                    url.host, errorText[0] != '\0' ? errorText : curl.easyStrerror(end.code));
             case Meaning::Other:
                 break;
         }

@@ -41,21 +41,34 @@ class HttpClient {
     // Nothing the installed program reads can reach it.
     void TrustAuthorityForTests(std::string pem) { testAuthority_ = std::move(pem); }
 
+    // For tests only: the connection goes to `address` ("127.0.0.1:port") while the request, its
+    // Host header and the certificate check keep the URL's own host, as if the name resolved
+    // there.
+    void ConnectForTestsTo(std::string address) { testAddress_ = std::move(address); }
+
     // GETs `url` (checked by CheckHttpUrl) and appends the reply body to `stream`. The target
     // goes out byte for byte; the request carries Host, the added headers and
     // "Connection: close", nothing else. Returns true when the page is in (it may be empty),
     // false when the loop's wait was given up.
     //
-    // Throws HttpStatusError for a final status other than 200, HttpClientError for the client's
-    // other failures (reply unreadable, a limit exceeded, invalid URL, no libcurl) and
+    // Throws HttpStatusError for a final status other than 200, HttpCertificateError for an https
+    // peer whose certificate does not verify, HttpClientError for the client's other failures
+    // (reply unreadable, a limit exceeded, invalid URL, no libcurl) and
     // SocketError for those of the socket layer. When it throws or the wait is given up, `stream`
     // is left as it was.
     bool Get(const HttpUrl& url, std::string& stream,
              ErrorReplyBody errorBody = ErrorReplyBody::NotRead);
+
+    // Whether the last Get sent its request to the peer, whatever came of it: not when the name
+    // did not resolve, the connection or the TLS handshake failed, or the wait was given up
+    // before.
+    bool RequestSent() const { return requestSent_; }
 
   private:
     HttpClientLimits limits_;
     EventLoop* loop_;
     std::vector<std::string> headers_;
     std::string testAuthority_;
+    std::string testAddress_;
+    bool requestSent_ = false;
 };

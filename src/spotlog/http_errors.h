@@ -31,6 +31,20 @@ class HttpStatusError : public HttpClientError {
     std::string bodyLine_;
 };
 
+// An https peer whose certificate does not verify: the name it was made for, its time, its
+// issuer. Reason() is the TLS library's explanation.
+class HttpCertificateError : public HttpClientError {
+  public:
+    HttpCertificateError(const std::string& host, std::string reason)
+        : HttpClientError("The certificate of " + host + " could not be verified: " + reason),
+          reason_(std::move(reason)) {}
+
+    const std::string& Reason() const { return reason_; }
+
+  private:
+    std::string reason_;
+};
+
 // A failure of the socket layer beneath the client: the host name does not resolve, the connection
 // is refused or not made in time, the request cannot be sent.
 class SocketError : public std::runtime_error {

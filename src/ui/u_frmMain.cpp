@@ -42,8 +42,10 @@ TfrmMain::UiFont::UiFont() {
     gtkpp::SetPlaceholderFont(kUiFontFamily, scaled);
 }
 
-TfrmMain::TfrmMain(SpotDatabase database, HttpClientLimits limits)
-    : builder_(Resource("main_window.ui")), database_(std::move(database)), limits_(limits) {
+TfrmMain::TfrmMain(SpotDatabase database, HttpClientLimits limits, WsprLiveAccess wsprLive)
+    : builder_(Resource("main_window.ui")),
+      spotSources_(std::move(database), std::move(wsprLive)),
+      limits_(limits) {
     SetUpControls();
     FormCreate();
     const double factor = gtkpp::ScreenScaleFactor();
@@ -117,6 +119,8 @@ std::vector<TfrmMain::Control> TfrmMain::Controls() {
         {&cbLines, "Log lines", kTabStop},
         {&Label14, nullptr},
         {&leSpotterCS1, "Spotted Callsign", kTabStop},
+        {&Label15, nullptr},
+        {&cbSource, "Source", kTabStop},
         {&lbLogSummary, nullptr},
         {&pbHourChart, "Margin by UTC hour"},
         {&lbHourChartCaption, nullptr, kNoTabStop, {}, kUiFontFamily, kCaptionFontPixels},

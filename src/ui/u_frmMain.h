@@ -20,6 +20,7 @@
 #include "gtkpp/builder.h"
 #include "gtkpp/combo_box.h"
 #include "gtkpp/controls.h"
+#include "gtkpp/drop_down_list.h"
 #include "gtkpp/form.h"
 #include "gtkpp/page_buffer.h"
 #include "gtkpp/spin_edit.h"
@@ -28,12 +29,14 @@
 #include "spotlog/query_url.h"
 #include "spotlog/spot_log_judgement.h"
 #include "spotlog/spot_log_lines.h"
+#include "spotlog/spot_sources.h"
 
 class TfrmMain {
   public:
-    // `database` is where "Get log" asks for spots; the program always uses
-    // the default, tests point it at a server of their own.
-    explicit TfrmMain(SpotDatabase database = {}, HttpClientLimits limits = {});
+    // `database` is where "Get log" asks the legacy page for spots and `wsprLive` how it reaches
+    // wspr.live; the program always uses the defaults, tests point them at servers of their own.
+    explicit TfrmMain(SpotDatabase database = {}, HttpClientLimits limits = {},
+                      WsprLiveAccess wsprLive = {});
 
     void Show();
     const LinkState& State() const { return linkState_; }
@@ -103,6 +106,8 @@ class TfrmMain {
     gtkpp::ComboBox cbLines{builder_, "cbLines"};      // number of spot lines the query asks for
     gtkpp::Label Label14{builder_, "Label14"};         // "Log lines"
     gtkpp::LabeledEdit leSpotterCS1{builder_, "leSpotterCS1"};  // spotted callsign of the query
+    gtkpp::Label Label15{builder_, "Label15"};                  // "Source"
+    gtkpp::DropDownList cbSource{builder_, "cbSource"};    // where Get log asks: WSPRnet, wspr.live
     gtkpp::Label lbLogSummary{builder_, "lbLogSummary"};   // the log's spots by verdict and margin
     gtkpp::BarChart pbHourChart{builder_, "pbHourChart"};  // margins per UTC hour of the day
     gtkpp::Label lbHourChartCaption{builder_, "lbHourChartCaption"};  // the chart's source
@@ -149,12 +154,16 @@ class TfrmMain {
     // A control's change during a download's wait is refused: its value goes back to what the
     // handlers last stored, so LinkState stays in step with the controls.
     void PutBackHeldValues();
+    // Sends `request` and waits for its reply in the window's main loop, the window refusing
+    // every handler meanwhile and Label13 telling how the wait goes.
+    DownloadOutcome DownloadWaiting(const SpotRequest& request, std::string& page,
+                                    std::string& errorText);
     void LoadSpotLog(std::vector<std::string> lines);
     void ShowLogJudgement();
     std::optional<int64_t> LogMarginOffset() const;
     std::optional<gtkpp::Rgb> SpotLogMark(int line) const;
 
-    SpotDatabase database_;
+    SpotSources spotSources_;
     HttpClientLimits limits_;
     SpotLogLines spotLogLines_;
     SpotLogJudgement logJudgement_;  // the spot log's lines as numbers, in step with SynEdit2

@@ -2,6 +2,7 @@
 // The main window's event handlers: thin glue between the controls and the
 // link calculation and spot log logic.
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -12,11 +13,9 @@
 #include "calc/required_snr.h"
 #include "gtkpp/busy_cursor.h"
 #include "gtkpp/error_report.h"
-#include "spotlog/download_to_stream.h"
-#include "spotlog/row_extraction.h"
 #include "spotlog/spot_line_pickup.h"
+#include "spotlog/spot_sources.h"
 #include "spotlog/str_to_int.h"
-#include "spotlog/stream_lines.h"
 #include "spotlog/wait_progress_text.h"
 #include "spotlog/wspr_live_hours.h"
 #include "ui/main_loop_wait.h"
@@ -144,31 +143,23 @@ void TfrmMain::Button2Click() {
     Label13.SetText("");
     SynEdit1.Clear();
     LoadSpotLog({});
-    const HttpUrl url =
-        BuildQueryUrl(database_, BandValueAt(cbBand.ItemIndex()), LineLimitAt(cbLines.ItemIndex()),
-                      leSpotterCS1.Text(), leSpotterCS.Text());
-    SpotLines spotLines;
+    const SpotQuery query{
+        SpotSourceAt(cbSource.ItemIndex()),
+        {cbBand.ItemIndex(), cbLines.ItemIndex(), leSpotterCS1.Text(), leSpotterCS.Text()}};
+    std::string refusal;
+    const std::optional<SpotRequest> request = spotSources_.Request(query, refusal);
+    if (!request) {
+        gtkpp::ShowErrorDialog(refusal);
+        return;
+    }
+    SpotPage page;
     {
         // The hourglass goes on every path out of this block, exceptions
         // included; the error dialog is shown while it is still up.
         gtkpp::BusyCursor busy;
         std::string stream;
         std::string errorText;
-        DownloadOutcome outcome;
-        {
-            MainLoopWait wait(Window.Handle());
-            heldModeIndex_ = ComboBox1.ItemIndex();
-            heldModeText_ = ComboBox1.Text();
-            const bool wasWaiting = std::exchange(waiting_, true);
-            struct EndWait {
-                bool& waiting;
-                bool was;
-                ~EndWait() { waiting = was; }
-            } endWait{waiting_, wasWaiting};
-            const WaitProgress progress(Label13, database_.host, stream);
-            outcome = DownloadToStream(url, stream, errorText, limits_, &wait);
-        }
-        switch (outcome) {
+        switch (DownloadWaiting(*request, stream, errorText)) {
             case DownloadOutcome::Failed:
                 gtkpp::ShowErrorDialog(errorText);
                 return;
@@ -178,14 +169,29 @@ void TfrmMain::Button2Click() {
             case DownloadOutcome::Done:
                 break;
         }
-        // The page is kept once, as the page buffer's lines, and the spot lines come from them.
-        SynEdit1.LoadLines(SplitStreamLines(std::exchange(stream, {})));
-        spotLines = ExtractSpotLines(SynEdit1.Lines());
+        // The page is kept once, as the page buffer's lines.
+        page = ReadSpotPage(request->source, std::exchange(stream, {}));
+        SynEdit1.LoadLines(std::move(page.lines));
     }
     // The log was just emptied, so loading all spot lines at once gives the
     // same text, caret and (empty) undo history as appending them one by one,
     // without a buffer insert and gutter update per line.
-    LoadSpotLog(spotLines.Strings());
+    LoadSpotLog(page.spotLines.Strings());
+}
+
+DownloadOutcome TfrmMain::DownloadWaiting(const SpotRequest& request, std::string& page,
+                                          std::string& errorText) {
+    MainLoopWait wait(Window.Handle());
+    heldModeIndex_ = ComboBox1.ItemIndex();
+    heldModeText_ = ComboBox1.Text();
+    const bool wasWaiting = std::exchange(waiting_, true);
+    struct EndWait {
+        bool& waiting;
+        bool was;
+        ~EndWait() { waiting = was; }
+    } endWait{waiting_, wasWaiting};
+    const WaitProgress progress(Label13, request.url.host, page);
+    return spotSources_.Download(request, page, errorText, limits_, &wait);
 }
 
 void TfrmMain::PutBackHeldValues() {

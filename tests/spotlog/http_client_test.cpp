@@ -213,10 +213,10 @@ TEST_F(HttpClientTest, ReportsBrokenRepliesAsItsOwnFailureAndLeavesTheStream) {
 
 // A reply head of exactly `bytes` bytes, status line and empty line included, with a body "ok".
 std::string HeadOfSize(const std::string& statusLine, std::size_t bytes, bool final = true) {
-    const std::string fixed = statusLine + "\r\n" + (final ? "Content-Length: 2\r\n" : "") +
-                              "X-Pad: \r\n\r\n";
-    return statusLine + "\r\n" + (final ? "Content-Length: 2\r\n" : "") + "X-Pad: " +
-           std::string(bytes - fixed.size(), 'p') + "\r\n\r\n";
+    const std::string fixed =
+        statusLine + "\r\n" + (final ? "Content-Length: 2\r\n" : "") + "X-Pad: \r\n\r\n";
+    return statusLine + "\r\n" + (final ? "Content-Length: 2\r\n" : "") +
+           "X-Pad: " + std::string(bytes - fixed.size(), 'p') + "\r\n\r\n";
 }
 
 TEST_F(HttpClientTest, TheHeaderLimitHoldsForTheFinalRepliesHeadByteForByte) {
@@ -230,8 +230,8 @@ TEST_F(HttpClientTest, TheHeaderLimitHoldsForTheFinalRepliesHeadByteForByte) {
         {"one byte over", HeadOfSize("HTTP/1.1 200 OK", 65537) + "ok", false},
         // The interim reply's head does not count against the final one's.
         {"an interim reply before", interim + HeadOfSize("HTTP/1.1 200 OK", 40000) + "ok", true},
-        {"an interim reply before one over",
-         interim + HeadOfSize("HTTP/1.1 200 OK", 65537) + "ok", false},
+        {"an interim reply before one over", interim + HeadOfSize("HTTP/1.1 200 OK", 65537) + "ok",
+         false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -243,8 +243,8 @@ TEST_F(HttpClientTest, TheHeaderLimitHoldsForTheFinalRepliesHeadByteForByte) {
             EXPECT_EQ(stream, "ok");
         } else {
             EXPECT_THAT([&] { client.Get(Url("/"), stream); },
-                        ThrowsMessage<HttpClientError>(StrEq(
-                            "The response header is larger than the limit of 65536 bytes")));
+                        ThrowsMessage<HttpClientError>(
+                            StrEq("The response header is larger than the limit of 65536 bytes")));
             EXPECT_EQ(stream, "");
         }
     }
@@ -253,8 +253,8 @@ TEST_F(HttpClientTest, TheHeaderLimitHoldsForTheFinalRepliesHeadByteForByte) {
 // A reply whose status is not 200 but whose body explains why, for a source that words its
 // errors there.
 TEST_F(HttpClientTest, AnErrorReplysFirstBodyLineIsHandedOverWhenAskedFor) {
-    server.Reply(FakeSpotServer::Status(400, "Bad Request",
-                                        "Code: 62. Syntax error\r\nsecond line\n"));
+    server.Reply(
+        FakeSpotServer::Status(400, "Bad Request", "Code: 62. Syntax error\r\nsecond line\n"));
     HttpClient client;
     std::string stream = "kept|";
     try {
@@ -266,6 +266,23 @@ TEST_F(HttpClientTest, AnErrorReplysFirstBodyLineIsHandedOverWhenAskedFor) {
         EXPECT_STREQ(error.what(), "Unexpected response status code: 400");
     }
     EXPECT_EQ(stream, "kept|");
+}
+
+// What a rate rule counts: a request that went out, whatever its answer; none where no connection
+// was made.
+TEST_F(HttpClientTest, SaysWhetherItsRequestWentOut) {
+    const RefusingPort refusing;
+    server.Reply(FakeSpotServer::Status(500, "Internal Server Error", "no\n"));
+    HttpClient client;
+    std::string stream;
+    EXPECT_THROW(client.Get(Url("/"), stream), HttpStatusError);
+    EXPECT_TRUE(client.RequestSent());
+    EXPECT_THROW(client.Get(HttpUrl{"http", "127.0.0.1", refusing.Port(), "/"}, stream),
+                 SocketError);
+    EXPECT_FALSE(client.RequestSent());
+    server.Reply(FakeSpotServer::Ok200("page"));
+    EXPECT_TRUE(client.Get(Url("/"), stream));
+    EXPECT_TRUE(client.RequestSent());
 }
 
 TEST_F(HttpClientTest, ASilentServerIsReportedAfterTheStallTime) {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "calc/margin_spread.h"
+#include "spotlog/http_client.h"
 #include "spotlog/wspr_live_hours.h"
 #include "spotlog/wspr_live_query.h"
 #include "spotlog/wspr_live_reply.h"
@@ -40,11 +41,14 @@ std::string Line(int minute, const std::string& tx, const std::string& rx) {
     return std::string(time) + ";" + tx + ";14.097050;-21;0;FN42;37;5;" + rx + ";JO59jw;5678;3528";
 }
 
+// The program's query sent by the program's client, the server's reply read as the window does.
 Lines Ask(const ClickHouseServer& server, const WsprLiveQuery& query) {
-    const TestHttpReply reply = server.Get(BuildWsprLiveRequest(query).target);
-    EXPECT_EQ(reply.curlCode, 0) << reply.error;
-    EXPECT_EQ(reply.status, 200) << reply.body;
-    return SpotLinesFromWsprLiveReply(reply.body).Strings();
+    std::string reply;
+    HttpClient client;
+    EXPECT_TRUE(client.Get(
+        HttpUrl{"http", "127.0.0.1", server.HttpPort(), BuildWsprLiveRequest(query).target},
+        reply));
+    return SpotLinesFromWsprLiveReply(reply).Strings();
 }
 
 class WsprLiveServerTest : public testing::Test {
@@ -132,15 +136,21 @@ TEST_F(WsprLiveServerTest, ServerWrittenNumbersAndTextsComeOutAsTheSpotLineWrite
 // ClickHouse explains a failed query in the body's first line ("Code: 60, e.displayText() = ..." in
 // 18.16, "Code: 60. DB::Exception: ..." in current versions).
 TEST_F(WsprLiveServerTest, AFailedQuerysStatusMessageCarriesTheServersExplanation) {
-    const TestHttpReply reply = server_.Get("/?query=SELECT%20time%20FROM%20wspr.nothing");
-    ASSERT_NE(reply.status, 200);
-    const std::string message = WsprLiveStatusMessage(static_cast<int>(reply.status), reply.body);
-    EXPECT_EQ(
-        message.rfind(
-            "Unexpected response status code: " + std::to_string(reply.status) + ": Code: 60", 0),
-        0u)
-        << message;
-    EXPECT_EQ(message.find('\n'), std::string::npos) << message;
+    std::string page;
+    try {
+        HttpClient().Get(HttpUrl{"http", "127.0.0.1", server_.HttpPort(),
+                                 "/?query=SELECT%20time%20FROM%20wspr.nothing"},
+                         page, ErrorReplyBody::FirstLineRead);
+        FAIL() << "no error status";
+    } catch (const HttpStatusError& error) {
+        const std::string message = WsprLiveStatusMessage(error.Status(), error.BodyLine());
+        EXPECT_EQ(message.rfind("Unexpected response status code: " +
+                                    std::to_string(error.Status()) + ": Code: 60",
+                                0),
+                  0u)
+            << message;
+        EXPECT_EQ(message.find('\n'), std::string::npos) << message;
+    }
 }
 
 // A time `days` days before today (UTC, the server's zone) at `hour`:`minute`.

@@ -10,6 +10,7 @@
 #include <cstddef>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "main_window_fixture.h"
@@ -82,13 +83,15 @@ bool TakesFocus(GtkWidget* widget) {
     if (gtk_widget_get_can_focus(widget)) {
         return true;
     }
+    // Internal children too: a drop-down list without an edit field takes the focus on its button.
     bool found = false;
     if (GTK_IS_CONTAINER(widget)) {
-        GList* children = gtk_container_get_children(GTK_CONTAINER(widget));
-        for (GList* child = children; child && !found; child = child->next) {
-            found = TakesFocus(GTK_WIDGET(child->data));
-        }
-        g_list_free(children);
+        gtk_container_forall(
+            GTK_CONTAINER(widget),
+            [](GtkWidget* child, gpointer found) {
+                *static_cast<bool*>(found) = *static_cast<bool*>(found) || TakesFocus(child);
+            },
+            &found);
     }
     return found;
 }
@@ -173,6 +176,22 @@ TEST_F(KeyboardTest, DropDownListsOpenWithAltDownAndTheMouse) {
         gtktest::Flush();
         EXPECT_TRUE(PopupShown(*combo)) << name << " with the mouse";
         gtk_combo_box_popdown(GTK_COMBO_BOX(combo->Handle()));
+        gtktest::Flush();
+    }
+}
+
+// The list without an edit field opens from its one Tab stop with Alt+Down and with Space.
+TEST_F(KeyboardTest, TheSourceListOpensFromTheKeyboard) {
+    GtkComboBox* combo = GTK_COMBO_BOX(frm->cbSource.Handle());
+    for (const auto& [key, state] : {std::pair<guint, guint>{GDK_KEY_Down, GDK_MOD1_MASK},
+                                     std::pair<guint, guint>{GDK_KEY_space, 0}}) {
+        gtk_widget_grab_focus(frm->cbSource.Handle());
+        ASSERT_EQ(FocusedControl(), "cbSource");
+        gtktest::PressKey(Window(), key, state);
+        gboolean shown = FALSE;
+        g_object_get(combo, "popup-shown", &shown, nullptr);
+        EXPECT_TRUE(shown) << key;
+        gtk_combo_box_popdown(combo);
         gtktest::Flush();
     }
 }

@@ -30,8 +30,9 @@ class MainWindowTest : public testing::Test {
         gtktest::Flush();
     }
 
-    void Open(SpotDatabase database = {}, HttpClientLimits limits = {}) {
-        frm = std::make_unique<TfrmMain>(std::move(database), limits);
+    void Open(SpotDatabase database = {}, HttpClientLimits limits = {},
+              WsprLiveAccess wsprLive = {}) {
+        frm = std::make_unique<TfrmMain>(std::move(database), limits, std::move(wsprLive));
         frm->Show();
         gtktest::Flush();
     }

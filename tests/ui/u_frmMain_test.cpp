@@ -477,6 +477,8 @@ TEST_F(MainWindowTest, ListsAndFixedTextsAreThoseOfTheLayout) {
     EXPECT_EQ(frm->cbBand.ItemIndex(), 0);
     EXPECT_EQ(frm->cbLines.Items(), (Items{"25", "50", "75", "100", "150", "200", "250", "500"}));
     EXPECT_EQ(frm->cbLines.ItemIndex(), 3);
+    EXPECT_EQ(frm->cbSource.Items(), (Items{"WSPRnet", "wspr.live"}));
+    EXPECT_EQ(frm->cbSource.ItemIndex(), 0);
 
     const struct {
         const gtkpp::Label* label;
@@ -492,6 +494,7 @@ TEST_F(MainWindowTest, ListsAndFixedTextsAreThoseOfTheLayout) {
         {&frm->Label11, "dB"},
         {&frm->Label12, "Band"},
         {&frm->Label14, "Log lines"},
+        {&frm->Label15, "Source"},
     };
     for (const auto& l : labels) {
         EXPECT_EQ(l.label->Text(), l.text) << gtk_widget_get_name(l.label->Handle());

@@ -1,0 +1,94 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Each spot source's request, download and reply reading.
+#include "spotlog/spot_sources.h"
+
+#include <utility>
+
+#include "spotlog/stream_lines.h"
+#include "spotlog/wspr_live_callsign.h"
+#include "spotlog/wspr_live_reply.h"
+#include "spotlog/wspr_live_status.h"
+
+namespace {
+
+std::string WsprLiveFailureText(const HttpClientError& error) {
+    if (const auto* status = dynamic_cast<const HttpStatusError*>(&error)) {
+        return WsprLiveStatusMessage(status->Status(), status->BodyLine());
+    }
+    if (const auto* certificate = dynamic_cast<const HttpCertificateError*>(&error)) {
+        return WsprLiveCertificateMessage(certificate->Reason());
+    }
+    return error.what();
+}
+
+}  // namespace
+
+SpotSource SpotSourceAt(int index) {
+    return index == 1 ? SpotSource::WsprLive : SpotSource::WsprNet;
+}
+
+SpotSources::SpotSources(SpotDatabase wsprNet, WsprLiveAccess wsprLive)
+    : wsprNet_(std::move(wsprNet)), wsprLive_(std::move(wsprLive)) {}
+
+std::optional<SpotRequest> SpotSources::Request(const SpotQuery& query,
+                                                std::string& refusal) const {
+    refusal.clear();
+    const WsprLiveQuery& fields = query.fields;
+    if (query.source == SpotSource::WsprNet) {
+        return SpotRequest{query.source, BuildQueryUrl(wsprNet_, BandValueAt(fields.bandIndex),
+                                                       LineLimitAt(fields.lineLimitIndex),
+                                                       fields.spottedCall, fields.reporterCall)};
+    }
+    WsprLiveRequest request;
+    try {
+        request = BuildWsprLiveRequest(fields);
+    } catch (const WsprLiveCallsignError& error) {
+        refusal = error.what();
+        return std::nullopt;
+    }
+    if (const int seconds = wsprLiveRate_.SecondsToWait(wsprLive_.now())) {
+        refusal = WsprLiveRateMessage(seconds);
+        return std::nullopt;
+    }
+    return SpotRequest{query.source, HttpUrl{"https", request.host, request.port, request.target}};
+}
+
+DownloadOutcome SpotSources::Download(const SpotRequest& request, std::string& page,
+                                      std::string& errorText, const HttpClientLimits& limits,
+                                      EventLoop* loop) {
+    if (request.source == SpotSource::WsprNet) {
+        return DownloadToStream(request.url, page, errorText, limits, loop);
+    }
+    HttpClient client(limits, loop);
+    if (!wsprLive_.testAddress.empty()) {
+        client.ConnectForTestsTo(wsprLive_.testAddress);
+    }
+    if (!wsprLive_.testAuthority.empty()) {
+        client.TrustAuthorityForTests(wsprLive_.testAuthority);
+    }
+    // Only a query that reached the server counts, whatever its answer, also when it throws.
+    struct CountIfSent {
+        const HttpClient& client;
+        WsprLiveRateRule& rate;
+        std::chrono::steady_clock::time_point sentAt;
+        ~CountIfSent() {
+            if (client.RequestSent()) {
+                rate.Count(sentAt);
+            }
+        }
+    } countIfSent{client, wsprLiveRate_, wsprLive_.now()};
+    return DownloadToStream(client, request.url, page, errorText,
+                            {ErrorReplyBody::FirstLineRead, WsprLiveFailureText});
+}
+
+SpotPage ReadSpotPage(SpotSource source, std::string page) {
+    SpotPage read;
+    if (source == SpotSource::WsprLive) {
+        read.spotLines = SpotLinesFromWsprLiveReply(page);
+        read.lines = SplitStreamLines(page);
+    } else {
+        read.lines = SplitStreamLines(std::exchange(page, {}));
+        read.spotLines = ExtractSpotLines(read.lines);
+    }
+    return read;
+}

@@ -1,0 +1,374 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// "Get log" from wspr.live in the real window, over TLS through a stunnel front with a test CA
+// under wspr.live's own name: against a real ClickHouse server with wspr.live's table, and against
+// the fake spot server for the replies ClickHouse does not give on demand (429, a scripted body).
+#include <gtest/gtest.h>
+#include <gtk/gtk.h>
+
+#include <chrono>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "main_window_fixture.h"
+#include "spotlog/stream_lines.h"
+#include "support/clickhouse/clickhouse_server.h"
+#include "support/clickhouse/test_certificates.h"
+#include "support/clickhouse/tls_front.h"
+#include "support/clickhouse/wspr_rx_table.h"
+#include "support/gtk/gtk_events.h"
+#include "support/net/fake_spot_server.h"
+
+namespace {
+
+using Lines = std::vector<std::string>;
+using Clock = std::chrono::steady_clock;
+
+constexpr int kWsprLive = 1;  // the Source list's item
+
+// Row i went at 12:00 + i minutes.
+WsprRxRow Row(int minute, int band, const std::string& tx, const std::string& rx) {
+    WsprRxRow row;
+    row.id = static_cast<std::uint64_t>(minute);
+    char time[32];
+    std::snprintf(time, sizeof time, "2026-12-14 12:%02d:00", minute);
+    row.time = time;
+    row.band = band;
+    row.tx_sign = tx;
+    row.rx_sign = rx;
+    return row;
+}
+
+std::string Line(int minute, const std::string& tx, const std::string& rx) {
+    char time[32];
+    std::snprintf(time, sizeof time, "2026-12-14 12:%02d", minute);
+    return std::string(time) + ";" + tx + ";14.097050;-21;0;FN42;37;5;" + rx + ";JO59jw;5678;3528";
+}
+
+// The CA, ClickHouse with its rows and the TLS fronts: made once for all tests of the binary.
+struct Servers {
+    TestCertificates certificates;
+    ClickHouseServer clickHouse;
+    std::unique_ptr<TlsFront> clickHouseFront;
+    FakeSpotServer fake;
+    std::unique_ptr<TlsFront> fakeFront;
+    std::string authority = ReadTextFile(certificates.CaFile());
+
+    Servers() {
+        CreateWsprRxTable(clickHouse);
+        InsertWsprRxRows(clickHouse, {
+                                         Row(3, 14, "K1ABC", "QQ9ZZ/2"),
+                                         Row(0, 14, "K1ABC", "W1AW"),
+                                         Row(5, 7, "K1ABC", "QQ9ZZ/2"),
+                                         Row(1, 14, "PA/K9X/P", "QQ9ZZ/2"),
+                                         Row(4, -1, "G3ZZZ", "W1AW"),
+                                         Row(2, 14, "G3ZZZ", "QQ9ZZ/2"),
+                                     });
+        clickHouseFront = std::make_unique<TlsFront>(certificates, clickHouse.HttpPort());
+        fakeFront = std::make_unique<TlsFront>(certificates, fake.Port());
+    }
+};
+
+class WsprLiveGetLogTest : public MainWindowTest {
+  protected:
+    static void SetUpTestSuite() { servers = new Servers; }
+    static void TearDownTestSuite() {
+        delete servers;
+        servers = nullptr;
+    }
+
+    void SetUp() override {
+        SetScreenDpi(96);
+        OpenOn(servers->clickHouseFront->ValidPort());
+        servers->fake.Reply(FakeSpotServer::Ok200(""));
+    }
+
+    // The window with wspr.live reached on `port` of 127.0.0.1, the test CA trusted and the clock
+    // of the rate rule in the test's hands.
+    void OpenOn(int port) {
+        frm.reset();
+        WsprLiveAccess access;
+        access.testAddress = "127.0.0.1:" + std::to_string(port);
+        access.testAuthority = servers->authority;
+        access.now = [this] { return now; };
+        HttpClientLimits limits;
+        limits.stallTimeout = std::chrono::seconds(20);
+        Open(servers->fake.Database(), limits, std::move(access));
+        frm->cbSource.SetItemIndex(kWsprLive);
+    }
+
+    // What the fake server got since the test began.
+    std::vector<std::string> FakeRequests() const {
+        const std::vector<std::string> all = servers->fake.Requests();
+        return {all.begin() + static_cast<std::ptrdiff_t>(fakeRequestsBefore), all.end()};
+    }
+
+    Lines SpotLog() const {
+        Lines lines;
+        for (int i = 0; i < frm->SynEdit2.LineCount(); ++i) {
+            lines.push_back(frm->SynEdit2.Line(i));
+        }
+        return lines;
+    }
+
+    // Double-clicks the middle of line `line` of the spot log, as the mouse would.
+    void DoubleClickSpotLine(int line) {
+        GtkTextView* view = frm->SynEdit2.View();
+        GtkTextIter iter;
+        gtk_text_buffer_get_iter_at_line(gtk_text_view_get_buffer(view), &iter, line);
+        int y = 0;
+        int height = 0;
+        gtk_text_view_get_line_yrange(view, &iter, &y, &height);
+        int windowX = 0;
+        int windowY = 0;
+        gtk_text_view_buffer_to_window_coords(view, GTK_TEXT_WINDOW_TEXT, 20, y + height / 2,
+                                              &windowX, &windowY);
+        gtktest::DoubleClick(gtk_text_view_get_window(view, GTK_TEXT_WINDOW_TEXT), windowX,
+                             windowY);
+        gtktest::Flush();
+    }
+
+    // Get log, answering the "Error" dialog it may show; its text, empty when none showed.
+    std::string GetLog() {
+        gtktest::SeenDialog seen;
+        gtktest::AnswerNextDialog("OK", &seen);
+        frm->Button2.Click();
+        gtktest::Flush();
+        if (!seen.text.empty()) {
+            EXPECT_EQ(seen.title, "Error");
+        }
+        return seen.text;
+    }
+
+    static Servers* servers;
+    Clock::time_point now = Clock::time_point() + std::chrono::hours(1);
+    std::size_t fakeRequestsBefore = servers ? servers->fake.Requests().size() : 0;
+};
+
+Servers* WsprLiveGetLogTest::servers = nullptr;
+
+TEST_F(WsprLiveGetLogTest, TheQueryFieldsGiveTheNewestMatchingSpotsInOrder) {
+    const struct {
+        int band;  // the band list's item
+        const char* spotted;
+        const char* reporter;
+        int lines;  // the line-count list's item
+        Lines log;
+    } cases[] = {
+        {0,
+         "",
+         "",
+         3,
+         {Line(5, "K1ABC", "QQ9ZZ/2"), Line(4, "G3ZZZ", "W1AW"), Line(3, "K1ABC", "QQ9ZZ/2"),
+          Line(2, "G3ZZZ", "QQ9ZZ/2"), Line(1, "PA/K9X/P", "QQ9ZZ/2"), Line(0, "K1ABC", "W1AW")}},
+        // 20m for the reporter as the window starts with it, in lower case with a "/"
+        {8,
+         "",
+         "qq9zz/2",
+         3,
+         {Line(3, "K1ABC", "QQ9ZZ/2"), Line(2, "G3ZZZ", "QQ9ZZ/2"),
+          Line(1, "PA/K9X/P", "QQ9ZZ/2")}},
+        {8, "k1abc", "", 3, {Line(3, "K1ABC", "QQ9ZZ/2"), Line(0, "K1ABC", "W1AW")}},
+        {1, "", "", 3, {Line(4, "G3ZZZ", "W1AW")}},  // LF
+        {0,
+         "",
+         "QQ9ZZ/2",
+         0 /* 25 */,
+         {Line(5, "K1ABC", "QQ9ZZ/2"), Line(3, "K1ABC", "QQ9ZZ/2"), Line(2, "G3ZZZ", "QQ9ZZ/2"),
+          Line(1, "PA/K9X/P", "QQ9ZZ/2")}},
+        {12, "", "", 3, {}},  // 10m: nobody
+    };
+    for (const auto& c : cases) {
+        frm->cbBand.SetItemIndex(c.band);
+        frm->cbLines.SetItemIndex(c.lines);
+        frm->leSpotterCS1.SetText(c.spotted);
+        frm->leSpotterCS.SetText(c.reporter);
+        EXPECT_EQ(GetLog(), "");
+        EXPECT_EQ(SpotLog(), c.log)
+            << "band " << c.band << ", '" << c.spotted << "', '" << c.reporter << "'";
+        EXPECT_EQ(frm->SynEdit1.LineCount(), static_cast<int>(c.log.size()));
+    }
+}
+
+// The whole use: a reporter's spots on 20m, one picked up: the fields fill and the verdict shows.
+TEST_F(WsprLiveGetLogTest, ASpotFromWsprLiveIsPickedUpLikeOneFromThePage) {
+    frm->cbBand.SetItemIndex(8);
+    frm->leSpotterCS.SetText("QQ9ZZ/2");
+    ASSERT_EQ(GetLog(), "");
+    ASSERT_EQ(frm->SynEdit2.LineCount(), 3);
+    DoubleClickSpotLine(1);
+    EXPECT_EQ(frm->leSpottedCS.Text(), "G3ZZZ");
+    EXPECT_EQ(frm->leSpotterCS1.Text(), "G3ZZZ");
+    EXPECT_EQ(frm->leFreq.Text(), "14.097050");
+    EXPECT_EQ(frm->leQRA.Text(), "FN42");
+    EXPECT_EQ(frm->SpinEdit1.Value(), -21);
+    EXPECT_EQ(frm->SpinEdit3.Value(), 37);
+    EXPECT_EQ(frm->Label13.Text(), "Calculated SNR for WSPR: 19dB");
+    EXPECT_EQ(VisiblePictures(), "yes");
+    EXPECT_FALSE(frm->lbLogSummary.Text().empty());
+}
+
+TEST_F(WsprLiveGetLogTest, ACertificateThatDoesNotVerifyIsRefusedAndNoPageIsUsed) {
+    const struct {
+        int port;
+        const char* reason;
+    } cases[] = {
+        {servers->clickHouseFront->OtherNamePort(), "db1.wspr.live"},
+        {servers->clickHouseFront->ExpiredPort(), "expired"},
+    };
+    for (const auto& c : cases) {
+        OpenOn(c.port);
+        frm->SynEdit2.AppendLine("an old spot line");
+        const std::string message = GetLog();
+        EXPECT_EQ(message.rfind("The certificate of db1.wspr.live could not be verified: ", 0), 0u)
+            << message;
+        EXPECT_NE(message.find(c.reason), std::string::npos) << message;
+        EXPECT_EQ(frm->SynEdit1.LineCount(), 0);
+        EXPECT_EQ(frm->SynEdit2.LineCount(), 0);
+        EXPECT_EQ(frm->Label13.Text(), "");
+    }
+    // No query reached the server, so none counts against the rate rule: the 21st within the
+    // minute is refused for its certificate again, not held back.
+    OpenOn(servers->fakeFront->ExpiredPort());
+    for (int query = 0; query < 21; ++query) {
+        const std::string message = GetLog();
+        ASSERT_EQ(message.rfind("The certificate of db1.wspr.live", 0), 0u) << query << message;
+    }
+    EXPECT_EQ(FakeRequests().size(), 0u);
+}
+
+// Choosing a source does nothing by itself; the next Get log asks the source chosen then.
+TEST_F(WsprLiveGetLogTest, TheChosenSourceCountsFromTheNextGetLog) {
+    OpenOn(servers->fakeFront->ValidPort());
+    frm->cbSource.SetItemIndex(0);
+    frm->SynEdit2.AppendLine("an old spot line");
+    frm->cbSource.SetItemIndex(kWsprLive);
+    gtktest::Flush();
+    EXPECT_EQ(FakeRequests().size(), 0u);
+    EXPECT_EQ(frm->SynEdit2.LineCount(), 1);
+    EXPECT_EQ(frm->Label13.Text(), "");
+
+    EXPECT_EQ(GetLog(), "");
+    frm->cbSource.SetItemIndex(0);
+    EXPECT_EQ(GetLog(), "");
+    const std::vector<std::string> requests = FakeRequests();
+    ASSERT_EQ(requests.size(), 2u);
+    EXPECT_EQ(requests[0].rfind("GET /?query=SELECT%20", 0), 0u) << requests[0];
+    EXPECT_NE(requests[0].find("\r\nHost: db1.wspr.live\r\n"), std::string::npos);
+    EXPECT_EQ(requests[1].rfind("GET /olddb?mode=html&band=all&limit=100", 0), 0u) << requests[1];
+}
+
+TEST_F(WsprLiveGetLogTest, TheRequestCarriesTheSqlUnderWsprLivesName) {
+    OpenOn(servers->fakeFront->ValidPort());
+    frm->cbBand.SetItemIndex(8);
+    frm->cbLines.SetItemIndex(0);
+    frm->leSpotterCS1.SetText("k1abc");
+    EXPECT_EQ(GetLog(), "");
+    ASSERT_EQ(FakeRequests().size(), 1u);
+    EXPECT_EQ(FakeRequests()[0],
+              "GET /?query=SELECT%20time%2C%20tx_sign%2C%20frequency%2C%20snr%2C%20drift%2C%20"
+              "tx_loc%2C%20power%2C%20rx_sign%2C%20rx_loc%2C%20distance%20FROM%20wspr.rx%20WHERE%20"
+              "band%20%3D%2014%20AND%20tx_sign%20%3D%20%27K1ABC%27%20AND%20rx_sign%20%3D%20%27"
+              "QQ9ZZ%2F2%27%20ORDER%20BY%20time%20DESC%20LIMIT%2025%20FORMAT%20TabSeparated "
+              "HTTP/1.1\r\n"
+              "Host: db1.wspr.live\r\n"
+              "User-Agent: Mozilla/5.0\r\n"
+              "Connection: close\r\n"
+              "\r\n");
+}
+
+TEST_F(WsprLiveGetLogTest, AHostileCallsignIsRefusedBeforeAnyByteIsSent) {
+    OpenOn(servers->fakeFront->ValidPort());
+    const char* hostile[] = {
+        "K1ABC'",
+        "K1\\ABC",
+        "K1ABC;",
+        "K1ABC\nX",
+        "K1ABC FORMAT JSON",
+        "--",
+        "K1ABC--",
+        "K1\xC3\x84"
+        "BC",
+        "QQ9ZZ/2/P/0123456",
+    };
+    const std::string beginning =
+        "A callsign for wspr.live may hold only letters, digits and \"/\": ";
+    for (const char* text : hostile) {
+        for (gtkpp::LabeledEdit* field : {&frm->leSpotterCS1, &frm->leSpotterCS}) {
+            frm->leSpotterCS1.SetText("");
+            frm->leSpotterCS.SetText("");
+            field->SetText(text);
+            frm->SynEdit2.AppendLine("an old spot line");
+            const std::string message = GetLog();
+            EXPECT_EQ(message.rfind(beginning, 0), 0u) << text << ": " << message;
+            EXPECT_EQ(frm->SynEdit2.LineCount(), 0);
+        }
+    }
+    EXPECT_EQ(FakeRequests().size(), 0u);
+}
+
+TEST_F(WsprLiveGetLogTest, The21stQueryWithinAMinuteIsNotSent) {
+    OpenOn(servers->fakeFront->ValidPort());
+    for (int query = 0; query < 20; ++query) {
+        ASSERT_EQ(GetLog(), "") << query;
+        now += std::chrono::seconds(2);
+    }
+    ASSERT_EQ(FakeRequests().size(), 20u);
+    // The first went 40 s ago: 20 s to go.
+    EXPECT_EQ(GetLog(), "wspr.live takes at most 20 queries a minute; try again in 20 s");
+    EXPECT_EQ(FakeRequests().size(), 20u);
+    now += std::chrono::seconds(20);
+    EXPECT_EQ(GetLog(), "");
+    EXPECT_EQ(FakeRequests().size(), 21u);
+    // A refused callsign is no query: it does not count.
+    frm->leSpotterCS.SetText("K1'");
+    EXPECT_NE(GetLog(), "");
+    frm->leSpotterCS.SetText("K1ABC");
+    now += std::chrono::seconds(2);
+    EXPECT_EQ(GetLog(), "");
+    EXPECT_EQ(FakeRequests().size(), 22u);
+}
+
+TEST_F(WsprLiveGetLogTest, ARefusedQueryShowsWhatTheServerSaid) {
+    OpenOn(servers->fakeFront->ValidPort());
+    const struct {
+        std::string reply;
+        std::string message;
+    } cases[] = {
+        {FakeSpotServer::Status(429, "Too Many Requests", "slow down\n"),
+         "wspr.live is busy (too many queries); try again in a minute"},
+        {FakeSpotServer::Status(500, "Internal Server Error",
+                                "Code: 62, e.displayText() = DB::Exception: Syntax error\n"
+                                "Stack trace:\n0. x\n"),
+         "Unexpected response status code: 500: Code: 62, e.displayText() = DB::Exception: "
+         "Syntax error"},
+        {FakeSpotServer::Status(503, "Service Unavailable", ""),
+         "Unexpected response status code: 503"},
+    };
+    for (const auto& c : cases) {
+        servers->fake.Reply(c.reply);
+        frm->SynEdit2.AppendLine("an old spot line");
+        EXPECT_EQ(GetLog(), c.message);
+        EXPECT_EQ(frm->SynEdit1.LineCount(), 0);
+        EXPECT_EQ(frm->SynEdit2.LineCount(), 0);
+        now += std::chrono::seconds(5);
+    }
+}
+
+TEST_F(WsprLiveGetLogTest, ThePageBufferHoldsTheRepliesBytesAsTheyArrived) {
+    OpenOn(servers->fakeFront->ValidPort());
+    const std::string reply =
+        "2026-12-14 12:03:00\tK1ABC\t14097050\t-21\t0\tFN42\t37\tQQ9ZZ\tJO59jw\t5678\n"
+        "not a row\r\n"
+        "2026-12-14 12:02:00\tG3\\\\ZZ\t14097051\t-3\t1\tIO91\t23\tQQ9ZZ\tJO59jw\t100\n"
+        "\xFF\xFE latin\n";
+    servers->fake.Reply(FakeSpotServer::Chunked(reply, 7));
+    EXPECT_EQ(GetLog(), "");
+    EXPECT_EQ(frm->SynEdit1.Lines(), SplitStreamLines(reply));
+    EXPECT_EQ(SpotLog(), (Lines{"2026-12-14 12:03;K1ABC;14.097050;-21;0;FN42;37;5;QQ9ZZ;JO59jw;"
+                                "5678;3528",
+                                "2026-12-14 12:02;G3\\ZZ;14.097051;-3;1;IO91;23;0.2;QQ9ZZ;JO59jw;"
+                                "100;62"}));
+}
+
+}  // namespace
