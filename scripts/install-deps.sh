@@ -80,3 +80,15 @@ with_apt_retries $SUDO apt-get -o DPkg::Lock::Timeout=900 update -qq
 # shellcheck disable=SC2086
 with_apt_retries $SUDO env DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=900 \
     install -y -qq --no-install-recommends $missing
+
+# Debian's clickhouse-server package enables and starts a system-wide server on a machine run by
+# systemd. The tests start servers of their own, so one installed here for them is stopped and
+# left disabled; a ClickHouse the machine had before is not touched.
+case " $missing " in
+    *" clickhouse-server "*)
+        if [ -d /run/systemd/system ] && command -v systemctl >/dev/null 2>&1; then
+            $SUDO systemctl disable --now clickhouse-server ||
+                echo "install-deps: the system's clickhouse-server could not be stopped; the tests do not use it" >&2
+        fi
+        ;;
+esac
