@@ -2,20 +2,20 @@
 // "Get log" from wspr.live end to end against curl fetching the same URL from the same server, and
 // what its second query, the path's 30 days per UTC hour, adds in time and memory.
 //
-// The tests' real ClickHouse server holds wspr.live's table; the tests' stunnel front serves it
-// over TLS under db1.wspr.live's name with a certificate of the tests' CA. The Linkwise side is
-// the real window with "wspr.live", 20m and "500" lines chosen: a click on "Get log", then the
-// main loop until both the spot log and the hour chart have been drawn with what came (the rate
-// rule's clock moves a minute per query, so it never holds one back). The spot log is drawn while
-// the 30-day query is awaited, so one click times both the spot query alone (click to the log
-// drawn) and Get log with both queries (click to the chart drawn from the 30 days). The download
-// alone (the program's client, in-process) shows what TLS and the query cost. The peer is the curl
-// program run for the same URL with the same CA and address: timed from spawn to exit, and by its
-// own transfer time.
+// The tests' real ClickHouse server holds wspr.live's table with one reporter's spots over 30 days
+// on 20m; the tests' stunnel front serves it over TLS under db1.wspr.live's name with a certificate
+// of the tests' CA. The Linkwise side is the real window with "wspr.live", 20m and "500" lines
+// chosen: a click on "Get log", then the main loop until the window is idle again (the spot log
+// laid out and drawn, the hour chart too; the rate rule's clock moves a minute per query, so it
+// never holds one back), and on the way the moment the spot log was first drawn with the new lines.
+// Against 500 spots and against 1,000,000. Built in a tree from before the 30-day query, the same
+// source times Get log with the spot query alone. The download alone (the program's client,
+// in-process) shows what TLS and the query cost. The peer is the curl program run for the same URL
+// with the same CA and address: timed from spawn to exit, and by its own transfer time.
 //
-// Usage: bench_get_log_wspr_live [benchmark options]   500 spots, then 1,000,000 over 30 days
-//        bench_get_log_wspr_live memory N              one Get log against N seeded spots, and
-//                                                      the process's peak RSS (one size a process)
+// Usage: bench_get_log_wspr_live [benchmark options]
+//        bench_get_log_wspr_live memory N    one Get log against N seeded spots, then the peak RSS
+//                                            of the process (one size per process)
 // Needs a display (xvfb-run) and the tests' clickhouse-server, stunnel4 and openssl.
 #include <benchmark/benchmark.h>
 #include <gtk/gtk.h>
@@ -119,7 +119,7 @@ gboolean OnLogExposed(GtkWidget* view, GdkEventExpose* event, gpointer data) {
 }
 
 gboolean OnDrawTimeout(gpointer) {
-    std::fprintf(stderr, "the spot log or the chart was not drawn within 10 s\n");
+    std::fprintf(stderr, "the spot log was not drawn within 10 s\n");
     std::exit(1);
 }
 
@@ -152,29 +152,25 @@ struct Window {
     }
 
     struct Times {
-        double logDrawn = 0;    // seconds from the click
-        double chartDrawn = 0;  // the same, the chart with the 30 days
+        double logDrawn = 0;  // seconds from the click
+        double idle = 0;      // the same, the window idle again
     };
 
-    // One Get log, until the log and the chart are drawn with what came.
+    // One Get log, until the window is idle again: the log laid out and drawn, the chart too.
     Times GetLog() {
         watch.logDrawn.reset();
         const auto start = Clock::now();
         frm.Button2.Click();
-        // The chart's new bars came as the handler ended: drawn here at once, as the main loop's
-        // next turn would draw them.
-        gdk_window_process_all_updates();
-        gdk_flush();
-        const auto chartDrawn = Clock::now();
         const guint timeout = g_timeout_add_seconds(10, OnDrawTimeout, nullptr);
         while (!watch.logDrawn) {
             gtk_main_iteration_do(TRUE);
         }
         g_source_remove(timeout);
+        DrainMainLoop();
         const auto seconds = [start](Clock::time_point at) {
             return std::chrono::duration<double>(at - start).count();
         };
-        return {seconds(*watch.logDrawn), seconds(std::max(chartDrawn, *watch.logDrawn))};
+        return {seconds(*watch.logDrawn), seconds(Clock::now())};
     }
 };
 
@@ -212,8 +208,8 @@ int MeasureMemory(int64_t spots) {
     return 0;
 }
 
-// Get log against `server`'s seeded spots, registered as "linkwise_get_log/<size>": the time to
-// the chart drawn from the 30 days, with the time to the log drawn as its counter "log_ms".
+// Get log against the window's server, registered as "linkwise_get_log/<size>": the time until the
+// window is idle again, with the time until the log was drawn as its counter "log_ms".
 void RegisterGetLog(Window& window, const std::string& size) {
     benchmark::RegisterBenchmark(
         ("linkwise_get_log/" + size).c_str(),
@@ -224,7 +220,7 @@ void RegisterGetLog(Window& window, const std::string& size) {
             double logDrawn = 0;
             for (auto _ : state) {
                 const Window::Times times = window.GetLog();
-                state.SetIterationTime(times.chartDrawn);
+                state.SetIterationTime(times.idle);
                 logDrawn += times.logDrawn;
                 DrainMainLoop();
             }
@@ -275,13 +271,12 @@ int main(int argc, char** argv) {
     for (Window* each : {&window, &largeWindow}) {
         each->GetLog();
         DrainMainLoop();
-        const std::string caption = each->frm.lbHourChartCaption.Text();
-        if (each->frm.SynEdit2.LineCount() != kRows ||
-            caption.rfind("Last 30 days on wspr.live: ", 0) != 0) {
-            std::fprintf(stderr, "the spot log holds %d lines, not %d; the chart's caption: %s\n",
-                         each->frm.SynEdit2.LineCount(), kRows, caption.c_str());
+        if (each->frm.SynEdit2.LineCount() != kRows) {
+            std::fprintf(stderr, "the spot log holds %d lines, not %d\n",
+                         each->frm.SynEdit2.LineCount(), kRows);
             return 1;
         }
+        std::printf("The chart's caption: %s\n", each->frm.lbHourChartCaption.Text().c_str());
     }
 
     const std::string args = std::string("/").append(std::to_string(kRows));
@@ -330,8 +325,8 @@ int main(int argc, char** argv) {
     const auto curl = reporter.seconds.find("curl" + args);
     const auto transfer = reporter.counters.find("curl" + args + " transfer_ms");
     std::printf(
-        "\nGet log from ClickHouse through TLS, medians of the click until drawn:\n"
-        "  spots in the table    spot log    chart of 30 days    chart / spot log\n");
+        "\nGet log from ClickHouse through TLS, medians from the click:\n"
+        "  spots in the table    spot log drawn    window idle\n");
     double spotLog500 = 0;
     for (const std::string& size : {std::to_string(kRows), std::to_string(kLargeSpots)}) {
         const auto both = reporter.seconds.find("linkwise_get_log/" + size);
@@ -342,8 +337,8 @@ int main(int argc, char** argv) {
         if (size == std::to_string(kRows)) {
             spotLog500 = log->second / 1e3;
         }
-        std::printf("  %18s  %7.2f ms  %15.2f ms  %18.2f\n", size.c_str(), log->second,
-                    both->second * 1e3, both->second * 1e3 / log->second);
+        std::printf("  %18s  %13.2f ms  %10.2f ms\n", size.c_str(), log->second,
+                    both->second * 1e3);
     }
     if (spotLog500 > 0 && download != reporter.seconds.end() && curl != reporter.seconds.end() &&
         transfer != reporter.counters.end()) {
