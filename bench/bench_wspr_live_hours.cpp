@@ -11,6 +11,7 @@
 #include <memory>
 #include <string>
 
+#include "seeded_wspr_rx.h"
 #include "spotlog/wspr_live_hours.h"
 #include "spotlog/wspr_live_query.h"
 #include "spotlog/wspr_live_reply.h"
@@ -25,10 +26,8 @@ const WsprLiveQuery kQuery{8, 7, "", "QQ9ZZ"};
 // The seeding time of each server, for the report.
 std::map<int64_t, double> seedSeconds;
 
-// A server holding `spots` spots of QQ9ZZ on 20m, spread evenly over the last 30 days less an
-// hour (so that none leaves the window while the bench runs), from 997 transmitters, with SNR,
-// power and drift varying from spot to spot. Made inside the server from system.numbers, so no
-// large body is sent. One server per size, kept for the whole run.
+// A server holding `spots` spots of one reporter over 30 days (SeedOneReportersSpots). One server
+// per size, kept for the whole run.
 const ClickHouseServer& ServerWith(int64_t spots) {
     static std::map<int64_t, std::unique_ptr<ClickHouseServer>> servers;
     std::unique_ptr<ClickHouseServer>& server = servers[spots];
@@ -36,17 +35,7 @@ const ClickHouseServer& ServerWith(int64_t spots) {
         server = std::make_unique<ClickHouseServer>();
         CreateWsprRxTable(*server);
         const auto start = std::chrono::steady_clock::now();
-        const std::string n = std::to_string(spots);
-        server->Run(
-            "INSERT INTO wspr.rx (id, time, band, rx_sign, rx_loc, tx_sign, tx_loc, distance, "
-            "frequency, power, snr, drift, version, code) "
-            "SELECT number, now() - 3600 - intDiv(number * 2588400, " +
-            n +
-            "), 14, 'QQ9ZZ', 'JO59jw', concat('K', toString(number % 997), 'AB'), 'FN42', "
-            "toUInt16(1000 + number % 9000), 14097000 + number % 200, toInt8(20 + 3 * (number % "
-            "11)), toInt8(-30 + number % 29), toInt8(number % 3 - 1), '2.6.1', 1 "
-            "FROM system.numbers LIMIT " +
-            n);
+        SeedOneReportersSpots(*server, spots);
         seedSeconds[spots] =
             std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     }

@@ -6,6 +6,7 @@
 
 #include "spotlog/stream_lines.h"
 #include "spotlog/wspr_live_callsign.h"
+#include "spotlog/wspr_live_hours.h"
 #include "spotlog/wspr_live_reply.h"
 #include "spotlog/wspr_live_status.h"
 
@@ -39,9 +40,24 @@ std::optional<SpotRequest> SpotSources::Request(const SpotQuery& query,
                                                        LineLimitAt(fields.lineLimitIndex),
                                                        fields.spottedCall, fields.reporterCall)};
     }
+    return WsprLiveRequestOrRefusal(BuildWsprLiveRequest, fields, refusal);
+}
+
+std::optional<SpotRequest> SpotSources::HoursRequest(const SpotQuery& query,
+                                                     std::string& refusal) const {
+    refusal.clear();
+    if (query.source != SpotSource::WsprLive) {
+        return std::nullopt;
+    }
+    return WsprLiveRequestOrRefusal(BuildWsprLiveHoursRequest, query.fields, refusal);
+}
+
+std::optional<SpotRequest> SpotSources::WsprLiveRequestOrRefusal(
+    WsprLiveRequest (*build)(const WsprLiveQuery&), const WsprLiveQuery& fields,
+    std::string& refusal) const {
     WsprLiveRequest request;
     try {
-        request = BuildWsprLiveRequest(fields);
+        request = build(fields);
     } catch (const WsprLiveCallsignError& error) {
         refusal = error.what();
         return std::nullopt;
@@ -50,7 +66,8 @@ std::optional<SpotRequest> SpotSources::Request(const SpotQuery& query,
         refusal = WsprLiveRateMessage(seconds);
         return std::nullopt;
     }
-    return SpotRequest{query.source, HttpUrl{"https", request.host, request.port, request.target}};
+    return SpotRequest{SpotSource::WsprLive,
+                       HttpUrl{"https", request.host, request.port, request.target}};
 }
 
 DownloadOutcome SpotSources::Download(const SpotRequest& request, std::string& page,

@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The sources Get log can ask for spots: the legacy page of the WSPR spot database and the
-// wspr.live database. For the window's query fields it picks the source's request (or says why
-// none may go), downloads it with the source's own wording of failures and its rules, and turns
-// the reply into the page buffer's lines and the spot lines. It shows nothing and reads no control.
+// wspr.live database. For the window's query fields it picks the source's request (and wspr.live's
+// 30-day hours request), or says why none may go, downloads it with the source's own wording of
+// failures and its rules, and turns the reply into the page buffer's lines and the spot lines. It
+// shows nothing and reads no control.
 #pragma once
 
 #include <chrono>
@@ -60,6 +61,12 @@ class SpotSources {
     // not take, or its rate rule. Nothing is sent or counted here.
     std::optional<SpotRequest> Request(const SpotQuery& query, std::string& refusal) const;
 
+    // For wspr.live, the request for the last 30 days of the same conditions summed up per UTC
+    // hour (BuildWsprLiveHoursRequest), or nothing with the reason in `refusal`, as Request gives
+    // them: a query of its own, under the same rate rule. Nothing, with no refusal, for the legacy
+    // page, which has no such query.
+    std::optional<SpotRequest> HoursRequest(const SpotQuery& query, std::string& refusal) const;
+
     // Sends `request` and appends the reply to `page`, as DownloadToStream does, waiting in
     // `loop`. A wspr.live query counts against its rate rule when its request reached the server
     // (not when no connection or no TLS session was made); its failures are
@@ -68,6 +75,11 @@ class SpotSources {
                              const HttpClientLimits& limits, EventLoop* loop);
 
   private:
+    // The wspr.live request `build` makes of `fields`, or the reason none may go.
+    std::optional<SpotRequest> WsprLiveRequestOrRefusal(
+        WsprLiveRequest (*build)(const WsprLiveQuery&), const WsprLiveQuery& fields,
+        std::string& refusal) const;
+
     SpotDatabase wsprNet_;
     WsprLiveAccess wsprLive_;
     WsprLiveRateRule wsprLiveRate_;

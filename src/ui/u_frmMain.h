@@ -159,6 +159,9 @@ class TfrmMain {
     DownloadOutcome DownloadWaiting(const SpotRequest& request, std::string& page,
                                     std::string& errorText);
     void LoadSpotLog(std::vector<std::string> lines);
+    // After the log of `query` is loaded: the source's 30 days of the path for the hour chart,
+    // in the same wait; nothing for a source that has none.
+    void FetchHoursOfPath(const SpotQuery& query);
     void ShowLogJudgement();
     std::optional<int64_t> LogMarginOffset() const;
     std::optional<gtkpp::Rgb> SpotLogMark(int line) const;

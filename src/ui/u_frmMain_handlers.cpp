@@ -13,6 +13,7 @@
 #include "calc/required_snr.h"
 #include "gtkpp/busy_cursor.h"
 #include "gtkpp/error_report.h"
+#include "spotlog/http_errors.h"
 #include "spotlog/spot_line_pickup.h"
 #include "spotlog/spot_sources.h"
 #include "spotlog/str_to_int.h"
@@ -152,31 +153,61 @@ void TfrmMain::Button2Click() {
         gtkpp::ShowErrorDialog(refusal);
         return;
     }
-    SpotPage page;
-    {
-        // The hourglass goes on every path out of this block, exceptions
-        // included; the error dialog is shown while it is still up.
-        gtkpp::BusyCursor busy;
-        std::string stream;
-        std::string errorText;
-        switch (DownloadWaiting(*request, stream, errorText)) {
-            case DownloadOutcome::Failed:
-                gtkpp::ShowErrorDialog(errorText);
-                return;
-            case DownloadOutcome::GivenUp:
-                Label13.SetText(kGetLogCancelledText);
-                return;
-            case DownloadOutcome::Done:
-                break;
-        }
-        // The page is kept once, as the page buffer's lines.
-        page = ReadSpotPage(request->source, std::exchange(stream, {}));
-        SynEdit1.LoadLines(std::move(page.lines));
+    // The hourglass stays up until the handler ends, on every path, exceptions included: over the
+    // error dialog, the loading of the log and the wait for its 30 days.
+    const gtkpp::BusyCursor busy;
+    std::string stream;
+    std::string errorText;
+    switch (DownloadWaiting(*request, stream, errorText)) {
+        case DownloadOutcome::Failed:
+            gtkpp::ShowErrorDialog(errorText);
+            return;
+        case DownloadOutcome::GivenUp:
+            Label13.SetText(kGetLogCancelledText);
+            return;
+        case DownloadOutcome::Done:
+            break;
     }
-    // The log was just emptied, so loading all spot lines at once gives the
-    // same text, caret and (empty) undo history as appending them one by one,
-    // without a buffer insert and gutter update per line.
+    // The page is kept once, as the page buffer's lines.
+    SpotPage page = ReadSpotPage(request->source, std::exchange(stream, {}));
+    SynEdit1.LoadLines(std::move(page.lines));
+    // The log was just emptied, so loading all spot lines at once gives the same text, caret and
+    // (empty) undo history as appending them one by one, without a buffer insert and gutter
+    // update per line.
     LoadSpotLog(page.spotLines.Strings());
+    FetchHoursOfPath(query);
+}
+
+// The log stands whatever becomes of this query, so none of its failures takes a dialog: the
+// chart's caption says what the dialog would have said. Escape gives up this query alone.
+void TfrmMain::FetchHoursOfPath(const SpotQuery& query) {
+    std::string refusal;
+    const std::optional<SpotRequest> request = spotSources_.HoursRequest(query, refusal);
+    if (!request) {
+        if (!refusal.empty()) {
+            ShowHoursNotAvailable(refusal);
+        }
+        return;
+    }
+    std::string reply;
+    std::string errorText;
+    DownloadOutcome outcome = DownloadOutcome::Failed;
+    try {
+        outcome = DownloadWaiting(*request, reply, errorText);
+    } catch (const SocketError& error) {
+        errorText = error.what();
+    }
+    switch (outcome) {
+        case DownloadOutcome::Failed:
+            ShowHoursNotAvailable(errorText);
+            return;
+        case DownloadOutcome::GivenUp:
+            ShowHoursNotAvailable(kGetLogCancelledText);
+            return;
+        case DownloadOutcome::Done:
+            ShowHoursOfWsprLive(reply);
+            return;
+    }
 }
 
 DownloadOutcome TfrmMain::DownloadWaiting(const SpotRequest& request, std::string& page,

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "spotlog/wspr_live_hours.h"
+
 namespace {
 
 using Lines = std::vector<std::string>;
@@ -33,6 +35,17 @@ TEST(SpotSourcesTest, EachSourceGetsItsOwnRequest) {
     ASSERT_TRUE(live);
     EXPECT_EQ(live->source, SpotSource::WsprLive);
     EXPECT_EQ(live->url.Text(), "https://db1.wspr.live" + BuildWsprLiveRequest(fields).target);
+
+    // Only wspr.live sums up the path's 30 days; the legacy page has no such query, and no
+    // refusal says otherwise.
+    refusal = "stale";
+    EXPECT_FALSE(sources.HoursRequest({SpotSource::WsprNet, fields}, refusal));
+    EXPECT_EQ(refusal, "");
+    const auto hours = sources.HoursRequest({SpotSource::WsprLive, fields}, refusal);
+    ASSERT_TRUE(hours);
+    EXPECT_EQ(hours->source, SpotSource::WsprLive);
+    EXPECT_EQ(hours->url.Text(),
+              "https://db1.wspr.live" + BuildWsprLiveHoursRequest(fields).target);
 }
 
 // The legacy page takes any text; wspr.live only callsigns, and asking is not sending: the rate

@@ -151,6 +151,7 @@ TEST_F(HourChartGetLogTest, ALogFetchedAfterThirtyDaysIsChartedFromItsOwnSpots) 
     server.Reply(FakeSpotServer::Ok200(MakeSpotPage(rows)));
     frm->Button2.Click();
     ASSERT_EQ(frm->SynEdit2.LineCount(), 3);
+    EXPECT_EQ(server.Requests().size(), 1u);  // the legacy page has no 30-day query
     EXPECT_EQ(CaptionIfShown(), "From the log: 2 spots");
     EXPECT_EQ(frm->pbHourChart.Description().substr(0, 21), "07 UTC: 2 spots, medi");
 }

@@ -2,10 +2,13 @@
 // "Get log" from wspr.live in the real window, over TLS through a stunnel front with a test CA
 // under wspr.live's own name: against a real ClickHouse server with wspr.live's table, and against
 // the fake spot server for the replies ClickHouse does not give on demand (429, a scripted body).
+#include <gdk/gdkkeysyms.h>
 #include <gtest/gtest.h>
 #include <gtk/gtk.h>
 
 #include <chrono>
+#include <cstdio>
+#include <ctime>
 #include <memory>
 #include <string>
 #include <vector>
@@ -44,6 +47,17 @@ std::string Line(int minute, const std::string& tx, const std::string& rx) {
     std::snprintf(time, sizeof time, "2026-12-14 12:%02d", minute);
     return std::string(time) + ";" + tx + ";14.097050;-21;0;FN42;37;5;" + rx + ";JO59jw;5678;3528";
 }
+
+// A reply of the spot query with one spot, at 12:03 UTC; with WSPR at the window's start values
+// its margin is 19 dB.
+const std::string kSpotReply =
+    "2026-12-14 12:03:00\tK1ABC\t14097050\t-21\t0\tFN42\t37\tQQ9ZZ\tJO59jw\t5678\n";
+const std::string kSpotLine =
+    "2026-12-14 12:03;K1ABC;14.097050;-21;0;FN42;37;5;QQ9ZZ;JO59jw;5678;3528";
+const std::string kSpotLineHours = "12 UTC: 1 spots, median margin 19 dB";
+// What the 30-day query holds in its request, and a reply to it: 14 spots in two hours.
+const std::string kHoursQuery = "SELECT%20toHour";
+const std::string kHoursReply = "3\t4\t-60\t-58\t-50\n22\t10\t-60\t-56\t-52\n";
 
 // The CA, ClickHouse with its rows and the TLS fronts: made once for all tests of the binary.
 struct Servers {
@@ -140,6 +154,10 @@ class WsprLiveGetLogTest : public MainWindowTest {
         return seen.text;
     }
 
+    std::string CaptionIfShown() const {
+        return frm->lbHourChartCaption.IsVisible() ? frm->lbHourChartCaption.Text() : "(hidden)";
+    }
+
     static Servers* servers;
     Clock::time_point now = Clock::time_point() + std::chrono::hours(1);
     std::size_t fakeRequestsBefore = servers ? servers->fake.Requests().size() : 0;
@@ -196,6 +214,7 @@ TEST_F(WsprLiveGetLogTest, ASpotFromWsprLiveIsPickedUpLikeOneFromThePage) {
     frm->leSpotterCS.SetText("QQ9ZZ/2");
     ASSERT_EQ(GetLog(), "");
     ASSERT_EQ(frm->SynEdit2.LineCount(), 3);
+    EXPECT_EQ(CaptionIfShown().rfind("Last 30 days on wspr.live: ", 0), 0u);
     DoubleClickSpotLine(1);
     EXPECT_EQ(frm->leSpottedCS.Text(), "G3ZZZ");
     EXPECT_EQ(frm->leSpotterCS1.Text(), "G3ZZZ");
@@ -251,11 +270,16 @@ TEST_F(WsprLiveGetLogTest, TheChosenSourceCountsFromTheNextGetLog) {
     EXPECT_EQ(GetLog(), "");
     frm->cbSource.SetItemIndex(0);
     EXPECT_EQ(GetLog(), "");
+    // wspr.live's spot query and its 30 days, then the legacy page alone.
     const std::vector<std::string> requests = FakeRequests();
-    ASSERT_EQ(requests.size(), 2u);
-    EXPECT_EQ(requests[0].rfind("GET /?query=SELECT%20", 0), 0u) << requests[0];
-    EXPECT_NE(requests[0].find("\r\nHost: db1.wspr.live\r\n"), std::string::npos);
-    EXPECT_EQ(requests[1].rfind("GET /olddb?mode=html&band=all&limit=100", 0), 0u) << requests[1];
+    ASSERT_EQ(requests.size(), 3u);
+    EXPECT_EQ(requests[0].rfind("GET /?query=SELECT%20time%2C", 0), 0u) << requests[0];
+    EXPECT_EQ(requests[1].rfind("GET /?query=SELECT%20toHour", 0), 0u) << requests[1];
+    for (const std::string& request : {requests[0], requests[1]}) {
+        EXPECT_NE(request.find("\r\nHost: db1.wspr.live\r\n"), std::string::npos);
+    }
+    EXPECT_EQ(requests[2].rfind("GET /olddb?mode=html&band=all&limit=100", 0), 0u) << requests[2];
+    EXPECT_EQ(CaptionIfShown(), "(hidden)");
 }
 
 TEST_F(WsprLiveGetLogTest, TheRequestCarriesTheSqlUnderWsprLivesName) {
@@ -264,13 +288,29 @@ TEST_F(WsprLiveGetLogTest, TheRequestCarriesTheSqlUnderWsprLivesName) {
     frm->cbLines.SetItemIndex(0);
     frm->leSpotterCS1.SetText("k1abc");
     EXPECT_EQ(GetLog(), "");
-    ASSERT_EQ(FakeRequests().size(), 1u);
+    ASSERT_EQ(FakeRequests().size(), 2u);
     EXPECT_EQ(FakeRequests()[0],
               "GET /?query=SELECT%20time%2C%20tx_sign%2C%20frequency%2C%20snr%2C%20drift%2C%20"
               "tx_loc%2C%20power%2C%20rx_sign%2C%20rx_loc%2C%20distance%20FROM%20wspr.rx%20WHERE%20"
               "band%20%3D%2014%20AND%20tx_sign%20%3D%20%27K1ABC%27%20AND%20rx_sign%20%3D%20%27"
               "QQ9ZZ%2F2%27%20ORDER%20BY%20time%20DESC%20LIMIT%2025%20FORMAT%20TabSeparated "
               "HTTP/1.1\r\n"
+              "Host: db1.wspr.live\r\n"
+              "User-Agent: Mozilla/5.0\r\n"
+              "Connection: close\r\n"
+              "\r\n");
+    // The 30 days of the same conditions, summed up per UTC hour by the server.
+    EXPECT_EQ(FakeRequests()[1],
+              "GET /?query=SELECT%20toHour%28time%29%20AS%20hour%2C%20count%28%29%2C%20"
+              "quantilesExact%280.099999999999%2C%200.499999999999%2C%200.899999999999%29%28"
+              "toInt16%28snr%29%20-%20toInt16%28power%29%29%5B1%5D%2C%20"
+              "quantilesExact%280.099999999999%2C%200.499999999999%2C%200.899999999999%29%28"
+              "toInt16%28snr%29%20-%20toInt16%28power%29%29%5B2%5D%2C%20"
+              "quantilesExact%280.099999999999%2C%200.499999999999%2C%200.899999999999%29%28"
+              "toInt16%28snr%29%20-%20toInt16%28power%29%29%5B3%5D%20FROM%20wspr.rx%20WHERE%20"
+              "band%20%3D%2014%20AND%20tx_sign%20%3D%20%27K1ABC%27%20AND%20rx_sign%20%3D%20%27"
+              "QQ9ZZ%2F2%27%20AND%20time%20%3E%3D%20now%28%29%20-%20INTERVAL%2030%20DAY%20"
+              "GROUP%20BY%20hour%20ORDER%20BY%20hour%20FORMAT%20TabSeparated HTTP/1.1\r\n"
               "Host: db1.wspr.live\r\n"
               "User-Agent: Mozilla/5.0\r\n"
               "Connection: close\r\n"
@@ -307,26 +347,132 @@ TEST_F(WsprLiveGetLogTest, AHostileCallsignIsRefusedBeforeAnyByteIsSent) {
     EXPECT_EQ(FakeRequests().size(), 0u);
 }
 
-TEST_F(WsprLiveGetLogTest, The21stQueryWithinAMinuteIsNotSent) {
+// The rule is per query: a Get log sends two, the spot query and its 30 days, and each is counted.
+// When only the spot query may still go, the log comes and the 30 days say why they did not.
+TEST_F(WsprLiveGetLogTest, TheRateRuleCountsTheSpotQueryAndItsThirtyDaysEach) {
     OpenOn(servers->fakeFront->ValidPort());
-    for (int query = 0; query < 20; ++query) {
-        ASSERT_EQ(GetLog(), "") << query;
-        now += std::chrono::seconds(2);
+    const Clock::time_point start = now;
+    // A failed spot query counts; no 30-day query follows it.
+    servers->fake.Reply(FakeSpotServer::Status(503, "Service Unavailable", ""));
+    ASSERT_EQ(GetLog(), "Unexpected response status code: 503");
+    ASSERT_EQ(FakeRequests().size(), 1u);
+    servers->fake.Reply(FakeSpotServer::Ok200(kSpotReply));
+    servers->fake.ReplyTo(kHoursQuery, FakeSpotServer::Ok200(kHoursReply));
+    for (int getLog = 1; getLog < 10; ++getLog) {
+        now = start + std::chrono::seconds(4 * getLog);
+        ASSERT_EQ(GetLog(), "") << getLog;
+        ASSERT_EQ(CaptionIfShown(), "Last 30 days on wspr.live: 14 spots") << getLog;
     }
-    ASSERT_EQ(FakeRequests().size(), 20u);
-    // The first went 40 s ago: 20 s to go.
+    ASSERT_EQ(FakeRequests().size(), 19u);
+
+    // The 20th query is the spot query; the 21st, its 30 days, does not go.
+    now = start + std::chrono::seconds(40);
+    EXPECT_EQ(GetLog(), "");
+    EXPECT_EQ(FakeRequests().size(), 20u);
+    EXPECT_EQ(SpotLog(), (Lines{kSpotLine}));
+    EXPECT_EQ(CaptionIfShown(),
+              "30 days not available: wspr.live takes at most 20 queries a minute; try again in "
+              "20 s");
+    EXPECT_FALSE(frm->lbLogSummary.Text().empty());
+
+    // Nothing may go: the dialog, as before.
     EXPECT_EQ(GetLog(), "wspr.live takes at most 20 queries a minute; try again in 20 s");
     EXPECT_EQ(FakeRequests().size(), 20u);
-    now += std::chrono::seconds(20);
+    EXPECT_EQ(frm->SynEdit2.LineCount(), 0);
+
+    // The failed query leaves the minute: room for one.
+    now = start + std::chrono::seconds(60);
     EXPECT_EQ(GetLog(), "");
     EXPECT_EQ(FakeRequests().size(), 21u);
+    EXPECT_EQ(CaptionIfShown(),
+              "30 days not available: wspr.live takes at most 20 queries a minute; try again in "
+              "4 s");
+    // The first pair leaves it: room for both again.
+    now = start + std::chrono::seconds(64);
+    EXPECT_EQ(GetLog(), "");
+    EXPECT_EQ(FakeRequests().size(), 23u);
+    EXPECT_EQ(CaptionIfShown(), "Last 30 days on wspr.live: 14 spots");
+
     // A refused callsign is no query: it does not count.
+    now = start + std::chrono::seconds(72);
     frm->leSpotterCS.SetText("K1'");
     EXPECT_NE(GetLog(), "");
     frm->leSpotterCS.SetText("K1ABC");
-    now += std::chrono::seconds(2);
     EXPECT_EQ(GetLog(), "");
-    EXPECT_EQ(FakeRequests().size(), 22u);
+    EXPECT_EQ(FakeRequests().size(), 25u);
+}
+
+// However the 30-day query fails, the log and its summary stand, the chart shows the log's own
+// spots and its caption says what the "Error" dialog would have said; no dialog shows.
+TEST_F(WsprLiveGetLogTest, AFailedThirtyDayQueryLeavesTheLogAndSaysWhyWithoutADialog) {
+    OpenOn(servers->fakeFront->ValidPort());
+    servers->fake.Reply(FakeSpotServer::Ok200(kSpotReply));
+    const struct {
+        std::string reply;
+        std::string caption;
+    } cases[] = {
+        {FakeSpotServer::Status(500, "Internal Server Error",
+                                "Code: 241, e.displayText() = DB::Exception: Memory limit "
+                                "(for query) exceeded\nStack trace:\n"),
+         "30 days not available: Unexpected response status code: 500: Code: 241, "
+         "e.displayText() = DB::Exception: Memory limit (for query) exceeded"},
+        {FakeSpotServer::Status(429, "Too Many Requests", ""),
+         "30 days not available: wspr.live is busy (too many queries); try again in a minute"},
+        {"HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n10\r\n3\t4\t-60",
+         "30 days not available: Error reading chunked data"},
+    };
+    for (const auto& c : cases) {
+        servers->fake.ReplyTo(kHoursQuery, c.reply);
+        now += std::chrono::seconds(10);
+        EXPECT_EQ(GetLog(), "");
+        EXPECT_EQ(SpotLog(), (Lines{kSpotLine}));
+        EXPECT_EQ(frm->lbLogSummary.Text().substr(0, 20), "Spots in the log: 1 ");
+        EXPECT_EQ(frm->pbHourChart.Description(), kSpotLineHours);
+        EXPECT_EQ(CaptionIfShown(), c.caption);
+        EXPECT_EQ(frm->Label13.Text(), "");
+    }
+}
+
+// Escape while the 30 days are awaited gives up that query alone: the log stands.
+TEST_F(WsprLiveGetLogTest, EscapeDuringTheThirtyDayQueryGivesUpThatQueryAlone) {
+    OpenOn(servers->fakeFront->ValidPort());
+    servers->fake.Reply(FakeSpotServer::Ok200(kSpotReply));
+    servers->fake.ReplyTo(kHoursQuery, FakeSpotServer::Ok200(kHoursReply),
+                          std::chrono::seconds(30));
+    // Once the server holds the 30-day query, Escape comes as X would deliver it.
+    struct EscapeWhenAsked {
+        FakeSpotServer& server;
+        std::size_t requests;  // the server's count once it holds the 30-day query
+        GdkWindow* window;
+    } escape{servers->fake, servers->fake.Requests().size() + 2,
+             gtk_widget_get_window(frm->Window.Handle())};
+    const guint watch = g_timeout_add(
+        20,
+        [](gpointer data) -> gboolean {
+            const auto* escape = static_cast<EscapeWhenAsked*>(data);
+            if (escape->server.Requests().size() < escape->requests) {
+                return G_SOURCE_CONTINUE;
+            }
+            GdkEvent* event = gdk_event_new(GDK_KEY_PRESS);
+            event->key.window = GDK_WINDOW(g_object_ref(escape->window));
+            event->key.keyval = GDK_KEY_Escape;
+            event->key.time = GDK_CURRENT_TIME;
+            gdk_event_put(event);
+            gdk_event_free(event);
+            return G_SOURCE_REMOVE;
+        },
+        &escape);
+    const auto start = Clock::now();
+    EXPECT_EQ(GetLog(), "");
+    EXPECT_LT(Clock::now() - start, std::chrono::seconds(20));
+    if (g_main_context_find_source_by_id(nullptr, watch) != nullptr) {
+        g_source_remove(watch);
+    }
+    EXPECT_EQ(FakeRequests().size(), 2u);
+    EXPECT_EQ(SpotLog(), (Lines{kSpotLine}));
+    EXPECT_EQ(CaptionIfShown(), "30 days not available: Get log cancelled");
+    EXPECT_EQ(frm->pbHourChart.Description(), kSpotLineHours);
+    EXPECT_EQ(frm->Label13.Text(), "");
 }
 
 TEST_F(WsprLiveGetLogTest, ARefusedQueryShowsWhatTheServerSaid) {
@@ -369,6 +515,88 @@ TEST_F(WsprLiveGetLogTest, ThePageBufferHoldsTheRepliesBytesAsTheyArrived) {
                                 "5678;3528",
                                 "2026-12-14 12:02;G3\\ZZ;14.097051;-3;1;IO91;23;0.2;QQ9ZZ;JO59jw;"
                                 "100;62"}));
+}
+
+// A time `days` days before today (UTC, the server's zone) at `hour`:`minute`.
+std::string DaysAgo(int days, int hour, int minute) {
+    const std::time_t then =
+        std::chrono::system_clock::to_time_t(std::chrono::system_clock::now()) - days * 86400;
+    std::tm utc{};
+    gmtime_r(&then, &utc);
+    char time[80];
+    std::snprintf(time, sizeof time, "%04d-%02d-%02d %02d:%02d:00", utc.tm_year + 1900,
+                  utc.tm_mon + 1, utc.tm_mday, hour, minute);
+    return time;
+}
+
+// The queries the server has begun since it started, reading this one included.
+long QueriesBegun(const ClickHouseServer& server) {
+    return std::stol(
+        server.Run("SELECT value FROM system.events WHERE event = 'Query' FORMAT TabSeparated"));
+}
+
+// Get log against a server of its own whose table holds a path's spots over 30 days: the chart
+// shows each hour's spread from the server's percentiles, and follows the own power without
+// asking again.
+TEST_F(WsprLiveGetLogTest, TheChartShowsThirtyDaysOfThePathAndFollowsTheOwnPowerUnasked) {
+    ClickHouseServer clickHouse;
+    CreateWsprRxTable(clickHouse);
+    std::vector<WsprRxRow> rows;
+    auto add = [&](int days, int hour, int snr, int power) {
+        WsprRxRow row = Row(static_cast<int>(rows.size()), 14, "K1ABC", "QQ9ZZ");
+        row.time = DaysAgo(days, hour, static_cast<int>(rows.size()) % 60);
+        row.snr = snr;
+        row.power = power;
+        rows.push_back(row);
+    };
+    // 03 UTC on four days: SNR - power -60, -58, -55, -50.
+    add(2, 3, -13, 37);
+    add(3, 3, -23, 37);
+    add(9, 3, -18, 37);
+    add(28, 3, -21, 37);
+    // 22 UTC: ten spots, -51 to -60.
+    for (int i = 0; i < 10; ++i) {
+        add(1 + i, 22, -21 - i, 30);
+    }
+    // 05 UTC: 40 days ago, in the log but not in the 30 days.
+    add(40, 5, -10, 37);
+    InsertWsprRxRows(clickHouse, rows);
+    const TlsFront front(servers->certificates, clickHouse.HttpPort());
+    OpenOn(front.ValidPort());
+    frm->cbBand.SetItemIndex(8);  // 20m
+    frm->leSpotterCS.SetText("QQ9ZZ");
+    frm->leSpotterCS1.SetText("K1ABC");
+
+    EXPECT_EQ(GetLog(), "");
+    EXPECT_EQ(frm->SynEdit2.LineCount(), 15);
+    EXPECT_EQ(CaptionIfShown(), "Last 30 days on wspr.live: 14 spots");
+    // With WSPR at the start values (own power 50 dBm, no gains) each margin is SNR - power + 77.
+    const std::string described =
+        "03 UTC: 4 spots, median margin 19 dB, 80% between 17 and 27 dB\n"
+        "22 UTC: 10 spots, median margin 21 dB, 80% between 17 and 25 dB";
+    EXPECT_EQ(frm->pbHourChart.Description(), described);
+    EXPECT_EQ(atk_object_get_description(gtk_widget_get_accessible(frm->pbHourChart.Handle())),
+              described);
+    EXPECT_TRUE(frm->pbHourChart.IsVisible());
+    const std::vector<gtkpp::BarChart::Bar>& bars = frm->pbHourChart.Bars();
+    ASSERT_EQ(bars.size(), 24u);
+    EXPECT_TRUE(bars[3].shown);
+    EXPECT_EQ(bars[3].value, 19);
+    EXPECT_EQ(bars[3].low, 17);
+    EXPECT_EQ(bars[3].high, 27);
+    EXPECT_FALSE(bars[5].shown);
+    EXPECT_FALSE(bars[12].shown);
+
+    const long queries = QueriesBegun(clickHouse);
+    gtktest::Scroll(gtk_widget_get_window(frm->SpinEdit2.Handle()), GDK_SCROLL_UP, 5, 5);
+    ASSERT_EQ(frm->SpinEdit2.Value(), 51);
+    EXPECT_EQ(frm->pbHourChart.Description(),
+              "03 UTC: 4 spots, median margin 20 dB, 80% between 18 and 28 dB\n"
+              "22 UTC: 10 spots, median margin 22 dB, 80% between 18 and 26 dB");
+    EXPECT_EQ(frm->pbHourChart.Bars()[3].value, 20);
+    EXPECT_EQ(CaptionIfShown(), "Last 30 days on wspr.live: 14 spots");
+    // Only the reading of the count itself.
+    EXPECT_EQ(QueriesBegun(clickHouse), queries + 1);
 }
 
 }  // namespace

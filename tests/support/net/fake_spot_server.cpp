@@ -96,6 +96,14 @@ FakeSpotServer::~FakeSpotServer() {
 void FakeSpotServer::Reply(std::string rawBytes, After after, std::chrono::milliseconds stallFor) {
     const std::lock_guard lock(mutex_);
     script_ = Script{std::move(rawBytes), after, stallFor};
+    replyToPart_.clear();
+}
+
+void FakeSpotServer::ReplyTo(std::string requestPart, std::string rawBytes,
+                             std::chrono::milliseconds delay) {
+    const std::lock_guard lock(mutex_);
+    replyToPart_ = std::move(requestPart);
+    replyToScript_ = Script{std::move(rawBytes), After::Close, std::chrono::milliseconds(0), delay};
 }
 
 void FakeSpotServer::ReplySlowly(std::string rawBytes, std::chrono::milliseconds delay,
@@ -240,7 +248,8 @@ void FakeSpotServer::Serve(int client) {
     {
         const std::lock_guard lock(mutex_);
         requests_.push_back(request);
-        script = script_;
+        const bool own = !replyToPart_.empty() && request.find(replyToPart_) != std::string::npos;
+        script = own ? replyToScript_ : script_;
         hook = hook_;
     }
     if (hook) {

@@ -41,8 +41,8 @@ class FakeSpotServer {
     // This server as a spot database address, for BuildQueryUrl.
     SpotDatabase Database() const { return SpotDatabase{"127.0.0.1", port_}; }
 
-    // Scripts the reply to every following request, until changed. Before the
-    // first call the server closes without a byte.
+    // Scripts the reply to every following request, until changed; it also ends
+    // a ReplyTo. Before the first call the server closes without a byte.
     void Reply(std::string rawBytes, After after = After::Close,
                std::chrono::milliseconds stallFor = std::chrono::seconds(10));
 
@@ -51,6 +51,12 @@ class FakeSpotServer {
     // hangs up.
     void ReplySlowly(std::string rawBytes, std::chrono::milliseconds delay,
                      std::chrono::milliseconds byteInterval = std::chrono::milliseconds(0));
+
+    // Scripts the reply to every following request that holds `requestPart`
+    // (others keep the script of Reply), sent after `delay` (which ends early
+    // when the client hangs up), until Reply or ReplyTo is called again.
+    void ReplyTo(std::string requestPart, std::string rawBytes,
+                 std::chrono::milliseconds delay = std::chrono::milliseconds(0));
 
     // Every complete request so far, oldest first: the bytes received up to the
     // empty line, plus any that arrived with them.
@@ -96,6 +102,8 @@ class FakeSpotServer {
 
     mutable std::mutex mutex_;
     Script script_;
+    std::string replyToPart_;  // empty: none
+    Script replyToScript_;
     std::vector<std::string> requests_;
     std::function<void(const std::string&)> hook_;
 
