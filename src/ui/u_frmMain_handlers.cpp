@@ -153,24 +153,27 @@ void TfrmMain::Button2Click() {
         gtkpp::ShowErrorDialog(refusal);
         return;
     }
-    // The hourglass stays up until the handler ends, on every path, exceptions included: over the
-    // error dialog, the loading of the log and the wait for its 30 days.
-    const gtkpp::BusyCursor busy;
-    std::string stream;
-    std::string errorText;
-    switch (DownloadWaiting(*request, stream, errorText)) {
-        case DownloadOutcome::Failed:
-            gtkpp::ShowErrorDialog(errorText);
-            return;
-        case DownloadOutcome::GivenUp:
-            Label13.SetText(kGetLogCancelledText);
-            return;
-        case DownloadOutcome::Done:
-            break;
+    SpotPage page;
+    {
+        // The hourglass goes on every path out of this block, exceptions
+        // included; the error dialog is shown while it is still up.
+        const gtkpp::BusyCursor busy;
+        std::string stream;
+        std::string errorText;
+        switch (DownloadWaiting(*request, stream, errorText)) {
+            case DownloadOutcome::Failed:
+                gtkpp::ShowErrorDialog(errorText);
+                return;
+            case DownloadOutcome::GivenUp:
+                Label13.SetText(kGetLogCancelledText);
+                return;
+            case DownloadOutcome::Done:
+                break;
+        }
+        // The page is kept once, as the page buffer's lines.
+        page = ReadSpotPage(request->source, std::exchange(stream, {}));
+        SynEdit1.LoadLines(std::move(page.lines));
     }
-    // The page is kept once, as the page buffer's lines.
-    SpotPage page = ReadSpotPage(request->source, std::exchange(stream, {}));
-    SynEdit1.LoadLines(std::move(page.lines));
     // The log was just emptied, so loading all spot lines at once gives the same text, caret and
     // (empty) undo history as appending them one by one, without a buffer insert and gutter
     // update per line.
@@ -189,6 +192,8 @@ void TfrmMain::FetchHoursOfPath(const SpotQuery& query) {
         }
         return;
     }
+    // The log is already in the window; the hourglass is up again only while its 30 days come.
+    const gtkpp::BusyCursor busy;
     std::string reply;
     std::string errorText;
     DownloadOutcome outcome = DownloadOutcome::Failed;

@@ -6,6 +6,8 @@
 #include <gtk/gtk.h>
 
 #include <atomic>
+#include <functional>
+#include <optional>
 #include <string>
 
 #include "main_window_fixture.h"
@@ -122,6 +124,25 @@ TEST_F(GetLogTest, APageFillsThePageBufferAndTheSpotLog) {
     for (int i : {0, 1, 119}) {
         EXPECT_EQ(frm->SynEdit2.Line(i), ExpectedSpotLine(rows[i])) << "row " << i;
     }
+}
+
+// The cursor is back before the spot lines are extracted and loaded into the log.
+TEST_F(GetLogTest, TheHourglassIsGoneWhenTheSpotLogIsFilled) {
+    server.Reply(FakeSpotServer::Ok200(MakeSpotPage(MakeSpotRows(3))));
+    std::optional<bool> hourglassWhileFilling;
+    const std::function<void()> judge = frm->SynEdit2.OnLinesEdited;
+    frm->SynEdit2.OnLinesEdited = [&] {
+        if (frm->SynEdit2.LineCount() > 1) {
+            hourglassWhileFilling = ShowsHourglass();
+        }
+        judge();
+    };
+
+    frm->Button2.Click();
+
+    ASSERT_TRUE(hourglassWhileFilling.has_value());
+    EXPECT_FALSE(*hourglassWhileFilling);
+    EXPECT_TRUE(ShowsOwnCursors());
 }
 
 TEST_F(GetLogTest, AStatusOtherThan200ShowsTheErrorDialogWithTheHourglassUp) {
