@@ -24,67 +24,17 @@
 
 #include "../tests/support/net/fake_spot_server.h"
 #include "../tests/support/net/spot_page.h"
+#include "curl_run.h"
 #include "drain_main_loop.h"
 #include "median_collector.h"
 #include "spotlog/download_to_stream.h"
 #include "spotlog/query_url.h"
 #include "ui/u_frmMain.h"
 
-extern char** environ;
-
 namespace {
 
 constexpr int kRows = 500;
 constexpr int kLinesItem500 = 7;  // "500" in the line-count list
-
-struct CurlRun {
-    double wallSeconds = 0;
-    double transferSeconds = 0;  // curl's own time_total
-};
-
-CurlRun RunCurl(const std::string& url) {
-    int out[2];
-    if (pipe(out) != 0) {
-        throw std::runtime_error("pipe failed");
-    }
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
-    posix_spawn_file_actions_addclose(&actions, out[0]);
-    posix_spawn_file_actions_addclose(&actions, out[1]);
-    std::string target = url;
-    char curl[] = "curl";
-    char silent[] = "-sS";
-    char discard[] = "-o";
-    char devNull[] = "/dev/null";
-    char format[] = "-w";
-    char total[] = "%{time_total}";
-    char* argv[] = {curl, silent, discard, devNull, format, total, target.data(), nullptr};
-    pid_t pid = 0;
-    const auto start = std::chrono::steady_clock::now();
-    const int error = posix_spawnp(&pid, "curl", &actions, nullptr, argv, environ);
-    posix_spawn_file_actions_destroy(&actions);
-    close(out[1]);
-    if (error != 0) {
-        close(out[0]);
-        throw std::runtime_error("cannot start curl");
-    }
-    std::string printed;
-    char buffer[64];
-    ssize_t got = 0;
-    while ((got = read(out[0], buffer, sizeof buffer)) > 0) {
-        printed.append(buffer, static_cast<size_t>(got));
-    }
-    close(out[0]);
-    int status = 0;
-    waitpid(pid, &status, 0);
-    const auto end = std::chrono::steady_clock::now();
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-        throw std::runtime_error("curl failed");
-    }
-    return {std::chrono::duration<double>(end - start).count(),
-            std::strtod(printed.c_str(), nullptr)};
-}
 
 // Set when the text window of the watched view has been drawn.
 struct DrawWatch {
@@ -115,7 +65,6 @@ void RunUntilDrawn(DrawWatch& watch) {
     g_source_remove(timeout);
 }
 
-// Runs the main loop until it has nothing left to do, redraws included.
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -184,17 +133,19 @@ int main(int argc, char** argv) {
         ->ReportAggregatesOnly(true)
         ->UseRealTime()
         ->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark(("curl" + args).c_str(),
-                                 [&url](benchmark::State& state) {
-                                     double transfer = 0;
-                                     for (auto _ : state) {
-                                         const CurlRun run = RunCurl(url.Text());
-                                         state.SetIterationTime(run.wallSeconds);
-                                         transfer += run.transferSeconds;
-                                     }
-                                     state.counters["transfer_ms"] = benchmark::Counter(
-                                         transfer * 1e3, benchmark::Counter::kAvgIterations);
-                                 })
+    benchmark::RegisterBenchmark(
+        ("curl" + args).c_str(),
+        [&url](benchmark::State& state) {
+            double transfer = 0;
+            for (auto _ : state) {
+                const CurlRun run =
+                    RunCurl({"curl", "-sS", "-o", "/dev/null", "-w", "%{time_total}", url.Text()});
+                state.SetIterationTime(run.wallSeconds);
+                transfer += run.transferSeconds;
+            }
+            state.counters["transfer_ms"] =
+                benchmark::Counter(transfer * 1e3, benchmark::Counter::kAvgIterations);
+        })
         ->Repetitions(5)
         ->ReportAggregatesOnly(true)
         ->UseManualTime()

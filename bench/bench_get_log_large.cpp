@@ -20,6 +20,7 @@
 
 #include "../tests/support/net/spot_page.h"
 #include "drain_main_loop.h"
+#include "peak_resident.h"
 #include "spot_server_child.h"
 #include "ui/u_frmMain.h"
 
@@ -51,21 +52,6 @@ std::string ShortLinesPage() {
 
 std::string RowsPage() {
     return MakeSpotPage(100000);
-}
-
-long PeakResidentKiB() {
-    FILE* status = std::fopen("/proc/self/status", "r");
-    char line[256];
-    long kib = -1;
-    while (status && std::fgets(line, sizeof line, status)) {
-        if (std::strncmp(line, "VmHWM:", 6) == 0) {
-            kib = std::strtol(line + 6, nullptr, 10);
-        }
-    }
-    if (status) {
-        std::fclose(status);
-    }
-    return kib;
 }
 
 // The longest gap between two ticks of a 5 ms timer: how long the main loop stood still.

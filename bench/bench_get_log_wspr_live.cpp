@@ -36,14 +36,14 @@
 #include "../tests/support/clickhouse/test_certificates.h"
 #include "../tests/support/clickhouse/tls_front.h"
 #include "../tests/support/clickhouse/wspr_rx_table.h"
+#include "curl_run.h"
 #include "drain_main_loop.h"
 #include "median_collector.h"
+#include "peak_resident.h"
 #include "seeded_wspr_rx.h"
 #include "spotlog/http_client.h"
 #include "spotlog/wspr_live_hours.h"
 #include "ui/u_frmMain.h"
-
-extern char** environ;
 
 namespace {
 
@@ -52,52 +52,6 @@ constexpr int64_t kLargeSpots = 1'000'000;
 constexpr int kLinesItem500 = 7;  // "500" in the line-count list
 constexpr int kBand20m = 8;
 constexpr int kWsprLive = 1;
-
-struct CurlRun {
-    double wallSeconds = 0;
-    double transferSeconds = 0;  // curl's own time_total
-};
-
-CurlRun RunCurl(std::vector<std::string> args) {
-    int out[2];
-    if (pipe(out) != 0) {
-        throw std::runtime_error("pipe failed");
-    }
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
-    posix_spawn_file_actions_addclose(&actions, out[0]);
-    posix_spawn_file_actions_addclose(&actions, out[1]);
-    std::vector<char*> argv;
-    for (std::string& arg : args) {
-        argv.push_back(arg.data());
-    }
-    argv.push_back(nullptr);
-    pid_t pid = 0;
-    const auto start = std::chrono::steady_clock::now();
-    const int error = posix_spawnp(&pid, "curl", &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    close(out[1]);
-    if (error != 0) {
-        close(out[0]);
-        throw std::runtime_error("cannot start curl");
-    }
-    std::string printed;
-    char buffer[64];
-    ssize_t got = 0;
-    while ((got = read(out[0], buffer, sizeof buffer)) > 0) {
-        printed.append(buffer, static_cast<size_t>(got));
-    }
-    close(out[0]);
-    int status = 0;
-    waitpid(pid, &status, 0);
-    const auto end = std::chrono::steady_clock::now();
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-        throw std::runtime_error("curl failed");
-    }
-    return {std::chrono::duration<double>(end - start).count(),
-            std::strtod(printed.c_str(), nullptr)};
-}
 
 using Clock = std::chrono::steady_clock;
 
@@ -173,21 +127,6 @@ struct Window {
         return {seconds(*watch.logDrawn), seconds(Clock::now())};
     }
 };
-
-long PeakResidentKiB() {
-    FILE* status = std::fopen("/proc/self/status", "r");
-    char line[256];
-    long kib = -1;
-    while (status && std::fgets(line, sizeof line, status)) {
-        if (std::strncmp(line, "VmHWM:", 6) == 0) {
-            kib = std::strtol(line + 6, nullptr, 10);
-        }
-    }
-    if (status) {
-        std::fclose(status);
-    }
-    return kib;
-}
 
 // One Get log against `spots` seeded spots; prints the process's peak RSS. The server and the TLS
 // front are processes of their own, so their memory does not count.
