@@ -3,8 +3,6 @@
 // table, over its plain HTTP port.
 #include <gtest/gtest.h>
 
-#include <chrono>
-#include <ctime>
 #include <string>
 #include <vector>
 
@@ -20,26 +18,6 @@
 namespace {
 
 using Lines = std::vector<std::string>;
-
-// Row i went at 12:00 + i minutes; the band, callsigns and numbers vary per test.
-WsprRxRow Row(int minute, int band, const std::string& tx, const std::string& rx) {
-    WsprRxRow row;
-    row.id = static_cast<std::uint64_t>(minute);
-    char time[32];
-    std::snprintf(time, sizeof time, "2026-12-14 %02d:%02d:00", 12 + minute / 60, minute % 60);
-    row.time = time;
-    row.band = band;
-    row.tx_sign = tx;
-    row.rx_sign = rx;
-    return row;
-}
-
-// The spot line of Row(minute, ...) with the row's other values as WsprRxRow has them.
-std::string Line(int minute, const std::string& tx, const std::string& rx) {
-    char time[32];
-    std::snprintf(time, sizeof time, "2026-12-14 %02d:%02d", 12 + minute / 60, minute % 60);
-    return std::string(time) + ";" + tx + ";14.097050;-21;0;FN42;37;5;" + rx + ";JO59jw;5678;3528";
-}
 
 // The program's query sent by the program's client, the server's reply read as the window does.
 Lines Ask(const ClickHouseServer& server, const WsprLiveQuery& query) {
@@ -61,33 +39,38 @@ class WsprLiveServerTest : public testing::Test {
 TEST_F(WsprLiveServerTest, TheProgramsQueriesGiveTheNewestMatchingSpotsFirst) {
     // Minutes 0..5 in an order of their own, so that the reply's order is the server's sorting.
     InsertWsprRxRows(server_, {
-                                  Row(3, 14, "K1ABC", "QQ9ZZ/2"),
-                                  Row(0, 14, "K1ABC", "W1AW"),
-                                  Row(5, 7, "K1ABC", "QQ9ZZ/2"),
-                                  Row(1, 14, "PA/K9X/P", "QQ9ZZ/2"),
-                                  Row(4, -1, "G3ZZZ", "W1AW"),
-                                  Row(2, 0, "G3ZZZ", "QQ9ZZ/2"),
+                                  WsprRxRowAt(3, 14, "K1ABC", "QQ9ZZ/2"),
+                                  WsprRxRowAt(0, 14, "K1ABC", "W1AW"),
+                                  WsprRxRowAt(5, 7, "K1ABC", "QQ9ZZ/2"),
+                                  WsprRxRowAt(1, 14, "PA/K9X/P", "QQ9ZZ/2"),
+                                  WsprRxRowAt(4, -1, "G3ZZZ", "W1AW"),
+                                  WsprRxRowAt(2, 0, "G3ZZZ", "QQ9ZZ/2"),
                               });
     const struct {
         WsprLiveQuery query;  // band index, line-count index, spotted, reporter
         Lines lines;
     } cases[] = {
         {{0, 3, "", ""},
-         {Line(5, "K1ABC", "QQ9ZZ/2"), Line(4, "G3ZZZ", "W1AW"), Line(3, "K1ABC", "QQ9ZZ/2"),
-          Line(2, "G3ZZZ", "QQ9ZZ/2"), Line(1, "PA/K9X/P", "QQ9ZZ/2"), Line(0, "K1ABC", "W1AW")}},
+         {SpotLineOfRowAt(5, "K1ABC", "QQ9ZZ/2"), SpotLineOfRowAt(4, "G3ZZZ", "W1AW"),
+          SpotLineOfRowAt(3, "K1ABC", "QQ9ZZ/2"), SpotLineOfRowAt(2, "G3ZZZ", "QQ9ZZ/2"),
+          SpotLineOfRowAt(1, "PA/K9X/P", "QQ9ZZ/2"), SpotLineOfRowAt(0, "K1ABC", "W1AW")}},
         // 20m
         {{8, 3, "", ""},
-         {Line(3, "K1ABC", "QQ9ZZ/2"), Line(1, "PA/K9X/P", "QQ9ZZ/2"), Line(0, "K1ABC", "W1AW")}},
+         {SpotLineOfRowAt(3, "K1ABC", "QQ9ZZ/2"), SpotLineOfRowAt(1, "PA/K9X/P", "QQ9ZZ/2"),
+          SpotLineOfRowAt(0, "K1ABC", "W1AW")}},
         // 20m and a reporter typed in lower case, with "/"
-        {{8, 3, "", "qq9zz/2"}, {Line(3, "K1ABC", "QQ9ZZ/2"), Line(1, "PA/K9X/P", "QQ9ZZ/2")}},
-        {{8, 3, "pa/k9x/p", ""}, {Line(1, "PA/K9X/P", "QQ9ZZ/2")}},
-        {{0, 3, "K1ABC", "QQ9ZZ/2"}, {Line(5, "K1ABC", "QQ9ZZ/2"), Line(3, "K1ABC", "QQ9ZZ/2")}},
+        {{8, 3, "", "qq9zz/2"},
+         {SpotLineOfRowAt(3, "K1ABC", "QQ9ZZ/2"), SpotLineOfRowAt(1, "PA/K9X/P", "QQ9ZZ/2")}},
+        {{8, 3, "pa/k9x/p", ""}, {SpotLineOfRowAt(1, "PA/K9X/P", "QQ9ZZ/2")}},
+        {{0, 3, "K1ABC", "QQ9ZZ/2"},
+         {SpotLineOfRowAt(5, "K1ABC", "QQ9ZZ/2"), SpotLineOfRowAt(3, "K1ABC", "QQ9ZZ/2")}},
         // LF is band -1, MF band 0, 40m band 7
-        {{1, 3, "", ""}, {Line(4, "G3ZZZ", "W1AW")}},
-        {{2, 3, "", ""}, {Line(2, "G3ZZZ", "QQ9ZZ/2")}},
-        {{6, 3, "K1ABC", ""}, {Line(5, "K1ABC", "QQ9ZZ/2")}},
+        {{1, 3, "", ""}, {SpotLineOfRowAt(4, "G3ZZZ", "W1AW")}},
+        {{2, 3, "", ""}, {SpotLineOfRowAt(2, "G3ZZZ", "QQ9ZZ/2")}},
+        {{6, 3, "K1ABC", ""}, {SpotLineOfRowAt(5, "K1ABC", "QQ9ZZ/2")}},
         // A typed band asks for every band; a typed line count for 100.
-        {{-1, -1, "G3ZZZ", ""}, {Line(4, "G3ZZZ", "W1AW"), Line(2, "G3ZZZ", "QQ9ZZ/2")}},
+        {{-1, -1, "G3ZZZ", ""},
+         {SpotLineOfRowAt(4, "G3ZZZ", "W1AW"), SpotLineOfRowAt(2, "G3ZZZ", "QQ9ZZ/2")}},
         {{0, 3, "", "NOBODY"}, {}},
         {{12, 3, "", ""}, {}},
     };
@@ -102,11 +85,11 @@ TEST_F(WsprLiveServerTest, TheLineCountLimitsTheRowsToTheNewest) {
     std::vector<WsprRxRow> rows;
     Lines newest;
     for (int minute = 0; minute < 120; ++minute) {
-        rows.push_back(Row(minute, 14, "K1ABC", "QQ9ZZ"));
+        rows.push_back(WsprRxRowAt(minute, 14, "K1ABC", "QQ9ZZ"));
     }
     InsertWsprRxRows(server_, rows);
     for (int minute = 119; minute >= 94; --minute) {
-        newest.push_back(Line(minute, "K1ABC", "QQ9ZZ"));
+        newest.push_back(SpotLineOfRowAt(minute, "K1ABC", "QQ9ZZ"));
     }
     newest.pop_back();
     EXPECT_EQ(Ask(server_, {0, 0, "", ""}), newest);  // 25
@@ -117,7 +100,7 @@ TEST_F(WsprLiveServerTest, TheLineCountLimitsTheRowsToTheNewest) {
 
 // The server's own writing of every number and text the spot line is made from.
 TEST_F(WsprLiveServerTest, ServerWrittenNumbersAndTextsComeOutAsTheSpotLineWritesThem) {
-    WsprRxRow row = Row(7, 14, "K1ABC", "QQ9ZZ");
+    WsprRxRow row = WsprRxRowAt(7, 14, "K1ABC", "QQ9ZZ");
     row.frequency = 475'712;
     row.snr = -30;
     row.drift = -2;
@@ -125,7 +108,7 @@ TEST_F(WsprLiveServerTest, ServerWrittenNumbersAndTextsComeOutAsTheSpotLineWrite
     row.distance = 65535;
     row.tx_loc = "FN'42";   // the server writes \' in TabSeparated
     row.rx_loc = "JO\\59";  // and \\ for a backslash
-    WsprRxRow withTab = Row(8, 14, "K1ABC", "QQ9ZZ");
+    WsprRxRow withTab = WsprRxRowAt(8, 14, "K1ABC", "QQ9ZZ");
     withTab.rx_loc = "JO\t59";  // cannot be a spot line field: the row is skipped
     InsertWsprRxRows(server_, {row, withTab});
     EXPECT_EQ(
@@ -153,42 +136,23 @@ TEST_F(WsprLiveServerTest, AFailedQuerysStatusMessageCarriesTheServersExplanatio
     }
 }
 
-// A time `days` days before today (UTC, the server's zone) at `hour`:`minute`.
-std::string DaysAgo(int days, int hour, int minute) {
-    const std::time_t then =
-        std::chrono::system_clock::to_time_t(std::chrono::system_clock::now()) - days * 86400;
-    std::tm utc{};
-    gmtime_r(&then, &utc);
-    char time[80];
-    std::snprintf(time, sizeof time, "%04d-%02d-%02d %02d:%02d:00", utc.tm_year + 1900,
-                  utc.tm_mon + 1, utc.tm_mday, hour, minute);
-    return time;
-}
-
 TEST_F(WsprLiveServerTest, ThirtyDaysComeAsEachHoursCountAndNearestRankPercentiles) {
-    std::vector<WsprRxRow> rows;
+    // 03 UTC on four days: figures -60, -58, -55, -50. An even count, whose median by the
+    // nearest rank is the lower middle value (quantileExact would give -55). 22 UTC: ten spots,
+    // figures -51 to -60. 05 UTC: one spot 40 days ago, outside the 30 days.
+    std::vector<WsprRxRow> rows = ThirtyDaysOfAPath();
     auto add = [&](int days, int hour, int snr, int power) {
-        WsprRxRow row = Row(static_cast<int>(rows.size()), 14, "K1ABC", "QQ9ZZ");
-        row.time = DaysAgo(days, hour, static_cast<int>(rows.size()) % 60);
+        const int minute = static_cast<int>(rows.size());
+        WsprRxRow row = WsprRxRowAt(minute, 14, "K1ABC", "QQ9ZZ");
+        row.time = WsprRxTimeDaysAgo(days, hour, minute % 60);
         row.snr = snr;
         row.power = power;
         rows.push_back(row);
         return &rows.back();
     };
-    // 03 UTC on four days: figures -60, -58, -55, -50. An even count, whose median by the
-    // nearest rank is the lower middle value (quantileExact would give -55).
-    add(2, 3, -13, 37);
-    add(3, 3, -23, 37);
-    add(9, 3, -18, 37);
-    add(28, 3, -21, 37);
     // 07 UTC: one spot whose figure leaves Int8: -30 - 127.
     add(5, 7, -30, 127);
-    // 22 UTC: ten spots, figures -51 to -60.
-    for (int i = 0; i < 10; ++i) {
-        add(1 + i, 22, -21 - i, 30);
-    }
-    // 05 UTC: only spots the query must not count.
-    add(40, 5, -10, 37);
+    // 05 UTC, within the 30 days: only spots the query must not count.
     add(4, 5, -10, 37)->rx_sign = "W1AW";
     add(4, 5, -10, 37)->tx_sign = "G3ZZZ";
     add(4, 5, -10, 37)->band = 7;

@@ -7,8 +7,6 @@
 #include <gtk/gtk.h>
 
 #include <chrono>
-#include <cstdio>
-#include <ctime>
 #include <memory>
 #include <string>
 #include <vector>
@@ -28,25 +26,6 @@ using Lines = std::vector<std::string>;
 using Clock = std::chrono::steady_clock;
 
 constexpr int kWsprLive = 1;  // the Source list's item
-
-// Row i went at 12:00 + i minutes.
-WsprRxRow Row(int minute, int band, const std::string& tx, const std::string& rx) {
-    WsprRxRow row;
-    row.id = static_cast<std::uint64_t>(minute);
-    char time[32];
-    std::snprintf(time, sizeof time, "2026-12-14 12:%02d:00", minute);
-    row.time = time;
-    row.band = band;
-    row.tx_sign = tx;
-    row.rx_sign = rx;
-    return row;
-}
-
-std::string Line(int minute, const std::string& tx, const std::string& rx) {
-    char time[32];
-    std::snprintf(time, sizeof time, "2026-12-14 12:%02d", minute);
-    return std::string(time) + ";" + tx + ";14.097050;-21;0;FN42;37;5;" + rx + ";JO59jw;5678;3528";
-}
 
 // A reply of the spot query with one spot, at 12:03 UTC; with WSPR at the window's start values
 // its margin is 19 dB.
@@ -71,12 +50,12 @@ struct Servers {
     Servers() {
         CreateWsprRxTable(clickHouse);
         InsertWsprRxRows(clickHouse, {
-                                         Row(3, 14, "K1ABC", "QQ9ZZ/2"),
-                                         Row(0, 14, "K1ABC", "W1AW"),
-                                         Row(5, 7, "K1ABC", "QQ9ZZ/2"),
-                                         Row(1, 14, "PA/K9X/P", "QQ9ZZ/2"),
-                                         Row(4, -1, "G3ZZZ", "W1AW"),
-                                         Row(2, 14, "G3ZZZ", "QQ9ZZ/2"),
+                                         WsprRxRowAt(3, 14, "K1ABC", "QQ9ZZ/2"),
+                                         WsprRxRowAt(0, 14, "K1ABC", "W1AW"),
+                                         WsprRxRowAt(5, 7, "K1ABC", "QQ9ZZ/2"),
+                                         WsprRxRowAt(1, 14, "PA/K9X/P", "QQ9ZZ/2"),
+                                         WsprRxRowAt(4, -1, "G3ZZZ", "W1AW"),
+                                         WsprRxRowAt(2, 14, "G3ZZZ", "QQ9ZZ/2"),
                                      });
         clickHouseFront = std::make_unique<TlsFront>(certificates, clickHouse.HttpPort());
         fakeFront = std::make_unique<TlsFront>(certificates, fake.Port());
@@ -177,23 +156,28 @@ TEST_F(WsprLiveGetLogTest, TheQueryFieldsGiveTheNewestMatchingSpotsInOrder) {
          "",
          "",
          3,
-         {Line(5, "K1ABC", "QQ9ZZ/2"), Line(4, "G3ZZZ", "W1AW"), Line(3, "K1ABC", "QQ9ZZ/2"),
-          Line(2, "G3ZZZ", "QQ9ZZ/2"), Line(1, "PA/K9X/P", "QQ9ZZ/2"), Line(0, "K1ABC", "W1AW")}},
+         {SpotLineOfRowAt(5, "K1ABC", "QQ9ZZ/2"), SpotLineOfRowAt(4, "G3ZZZ", "W1AW"),
+          SpotLineOfRowAt(3, "K1ABC", "QQ9ZZ/2"), SpotLineOfRowAt(2, "G3ZZZ", "QQ9ZZ/2"),
+          SpotLineOfRowAt(1, "PA/K9X/P", "QQ9ZZ/2"), SpotLineOfRowAt(0, "K1ABC", "W1AW")}},
         // 20m for the reporter as the window starts with it, in lower case with a "/"
         {8,
          "",
          "qq9zz/2",
          3,
-         {Line(3, "K1ABC", "QQ9ZZ/2"), Line(2, "G3ZZZ", "QQ9ZZ/2"),
-          Line(1, "PA/K9X/P", "QQ9ZZ/2")}},
-        {8, "k1abc", "", 3, {Line(3, "K1ABC", "QQ9ZZ/2"), Line(0, "K1ABC", "W1AW")}},
-        {1, "", "", 3, {Line(4, "G3ZZZ", "W1AW")}},  // LF
+         {SpotLineOfRowAt(3, "K1ABC", "QQ9ZZ/2"), SpotLineOfRowAt(2, "G3ZZZ", "QQ9ZZ/2"),
+          SpotLineOfRowAt(1, "PA/K9X/P", "QQ9ZZ/2")}},
+        {8,
+         "k1abc",
+         "",
+         3,
+         {SpotLineOfRowAt(3, "K1ABC", "QQ9ZZ/2"), SpotLineOfRowAt(0, "K1ABC", "W1AW")}},
+        {1, "", "", 3, {SpotLineOfRowAt(4, "G3ZZZ", "W1AW")}},  // LF
         {0,
          "",
          "QQ9ZZ/2",
          0 /* 25 */,
-         {Line(5, "K1ABC", "QQ9ZZ/2"), Line(3, "K1ABC", "QQ9ZZ/2"), Line(2, "G3ZZZ", "QQ9ZZ/2"),
-          Line(1, "PA/K9X/P", "QQ9ZZ/2")}},
+         {SpotLineOfRowAt(5, "K1ABC", "QQ9ZZ/2"), SpotLineOfRowAt(3, "K1ABC", "QQ9ZZ/2"),
+          SpotLineOfRowAt(2, "G3ZZZ", "QQ9ZZ/2"), SpotLineOfRowAt(1, "PA/K9X/P", "QQ9ZZ/2")}},
         {12, "", "", 3, {}},  // 10m: nobody
     };
     for (const auto& c : cases) {
@@ -517,18 +501,6 @@ TEST_F(WsprLiveGetLogTest, ThePageBufferHoldsTheRepliesBytesAsTheyArrived) {
                                 "100;62"}));
 }
 
-// A time `days` days before today (UTC, the server's zone) at `hour`:`minute`.
-std::string DaysAgo(int days, int hour, int minute) {
-    const std::time_t then =
-        std::chrono::system_clock::to_time_t(std::chrono::system_clock::now()) - days * 86400;
-    std::tm utc{};
-    gmtime_r(&then, &utc);
-    char time[80];
-    std::snprintf(time, sizeof time, "%04d-%02d-%02d %02d:%02d:00", utc.tm_year + 1900,
-                  utc.tm_mon + 1, utc.tm_mday, hour, minute);
-    return time;
-}
-
 // The queries the server has begun since it started, reading this one included.
 long QueriesBegun(const ClickHouseServer& server) {
     return std::stol(
@@ -541,25 +513,9 @@ long QueriesBegun(const ClickHouseServer& server) {
 TEST_F(WsprLiveGetLogTest, TheChartShowsThirtyDaysOfThePathAndFollowsTheOwnPowerUnasked) {
     ClickHouseServer clickHouse;
     CreateWsprRxTable(clickHouse);
-    std::vector<WsprRxRow> rows;
-    auto add = [&](int days, int hour, int snr, int power) {
-        WsprRxRow row = Row(static_cast<int>(rows.size()), 14, "K1ABC", "QQ9ZZ");
-        row.time = DaysAgo(days, hour, static_cast<int>(rows.size()) % 60);
-        row.snr = snr;
-        row.power = power;
-        rows.push_back(row);
-    };
-    // 03 UTC on four days: SNR - power -60, -58, -55, -50.
-    add(2, 3, -13, 37);
-    add(3, 3, -23, 37);
-    add(9, 3, -18, 37);
-    add(28, 3, -21, 37);
-    // 22 UTC: ten spots, -51 to -60.
-    for (int i = 0; i < 10; ++i) {
-        add(1 + i, 22, -21 - i, 30);
-    }
-    // 05 UTC: 40 days ago, in the log but not in the 30 days.
-    add(40, 5, -10, 37);
+    // 03 UTC on four days: SNR - power -60, -58, -55, -50; 22 UTC: ten spots, -51 to -60; 05 UTC:
+    // 40 days ago, in the log but not in the 30 days.
+    const std::vector<WsprRxRow> rows = ThirtyDaysOfAPath();
     InsertWsprRxRows(clickHouse, rows);
     const TlsFront front(servers->certificates, clickHouse.HttpPort());
     OpenOn(front.ValidPort());

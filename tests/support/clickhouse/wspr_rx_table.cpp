@@ -2,7 +2,9 @@
 // The spot table of the test server and its rows.
 #include "support/clickhouse/wspr_rx_table.h"
 
+#include <chrono>
 #include <cstdio>
+#include <ctime>
 
 namespace {
 
@@ -78,4 +80,54 @@ void InsertWsprRxRows(const ClickHouseServer& server, const std::vector<WsprRxRo
         data.back() = '\n';
     }
     server.Run("INSERT INTO wspr.rx FORMAT TabSeparated", data);
+}
+
+WsprRxRow WsprRxRowAt(int minute, int band, const std::string& tx, const std::string& rx) {
+    WsprRxRow row;
+    row.id = static_cast<std::uint64_t>(minute);
+    char time[32];
+    std::snprintf(time, sizeof time, "2026-12-14 %02d:%02d:00", 12 + minute / 60, minute % 60);
+    row.time = time;
+    row.band = band;
+    row.tx_sign = tx;
+    row.rx_sign = rx;
+    return row;
+}
+
+std::string SpotLineOfRowAt(int minute, const std::string& tx, const std::string& rx) {
+    char time[32];
+    std::snprintf(time, sizeof time, "2026-12-14 %02d:%02d", 12 + minute / 60, minute % 60);
+    return std::string(time) + ";" + tx + ";14.097050;-21;0;FN42;37;5;" + rx + ";JO59jw;5678;3528";
+}
+
+std::string WsprRxTimeDaysAgo(int days, int hour, int minute) {
+    const std::time_t then =
+        std::chrono::system_clock::to_time_t(std::chrono::system_clock::now()) - days * 86400;
+    std::tm utc{};
+    gmtime_r(&then, &utc);
+    char time[80];
+    std::snprintf(time, sizeof time, "%04d-%02d-%02d %02d:%02d:00", utc.tm_year + 1900,
+                  utc.tm_mon + 1, utc.tm_mday, hour, minute);
+    return time;
+}
+
+std::vector<WsprRxRow> ThirtyDaysOfAPath() {
+    std::vector<WsprRxRow> rows;
+    const auto add = [&rows](int days, int hour, int snr, int power) {
+        const int minute = static_cast<int>(rows.size());
+        WsprRxRow row = WsprRxRowAt(minute, 14, "K1ABC", "QQ9ZZ");
+        row.time = WsprRxTimeDaysAgo(days, hour, minute % 60);
+        row.snr = snr;
+        row.power = power;
+        rows.push_back(row);
+    };
+    add(2, 3, -13, 37);
+    add(3, 3, -23, 37);
+    add(9, 3, -18, 37);
+    add(28, 3, -21, 37);
+    for (int i = 0; i < 10; ++i) {
+        add(1 + i, 22, -21 - i, 30);
+    }
+    add(40, 5, -10, 37);
+    return rows;
 }

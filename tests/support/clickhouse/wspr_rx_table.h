@@ -38,3 +38,19 @@ void CreateWsprRxTable(const ClickHouseServer& server);
 
 // Writes `rows` into the table.
 void InsertWsprRxRows(const ClickHouseServer& server, const std::vector<WsprRxRow>& rows);
+
+// Test rows by their minute: row i went at 2026-12-14 12:00 UTC + i minutes, with the band and
+// callsigns given and WsprRxRow's other values.
+WsprRxRow WsprRxRowAt(int minute, int band, const std::string& tx, const std::string& rx);
+
+// The spot line the program makes of WsprRxRowAt(minute, any band, tx, rx).
+std::string SpotLineOfRowAt(int minute, const std::string& tx, const std::string& rx);
+
+// A `time` `days` days before today (UTC, the test server's zone) at `hour`:`minute`, for rows
+// that must fall inside or outside the last 30 days.
+std::string WsprRxTimeDaysAgo(int days, int hour, int minute);
+
+// The rows of a path over the last 30 days (K1ABC heard by QQ9ZZ on 20m), `snr - power` by hour:
+// 03 UTC on four days -60, -58, -55, -50; 22 UTC on ten days -51 to -60; and one spot at 05 UTC
+// 40 days ago, outside the 30 days.
+std::vector<WsprRxRow> ThirtyDaysOfAPath();
