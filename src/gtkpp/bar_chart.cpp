@@ -47,7 +47,7 @@ void BarChart::SetBars(std::vector<Bar> bars, int numberEvery) {
 }
 
 void BarChart::SetDescription(const std::string& text) {
-    gtk_widget_set_tooltip_text(Handle(), text.empty() ? nullptr : text.c_str());
+    SetTooltip(text);
     atk_object_set_description(gtk_widget_get_accessible(Handle()), text.c_str());
 }
 

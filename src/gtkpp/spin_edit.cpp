@@ -168,7 +168,7 @@ void SpinEdit::SyncBeforeStep() {
 void SpinEdit::MarkClamped(const std::string& note) {
     clampedValue_ = Value();
     gtk_widget_modify_text(Handle(), GTK_STATE_NORMAL, &kWarningText);
-    gtk_widget_set_tooltip_text(Handle(), note.c_str());
+    SetTooltip(note);
 }
 
 void SpinEdit::ClearClampMark() {
@@ -177,7 +177,7 @@ void SpinEdit::ClearClampMark() {
     }
     clampedValue_.reset();
     gtk_widget_modify_text(Handle(), GTK_STATE_NORMAL, nullptr);
-    gtk_widget_set_tooltip_text(Handle(), nullptr);
+    SetTooltip("");
 }
 
 }  // namespace gtkpp

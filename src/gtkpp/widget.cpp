@@ -43,6 +43,17 @@ std::string Widget::Id() const {
     return id ? id : "";
 }
 
+void Widget::SetTooltip(const std::string& text) {
+    gtk_widget_set_tooltip_text(widget_, text.empty() ? nullptr : text.c_str());
+}
+
+std::string Widget::Tooltip() const {
+    gchar* text = gtk_widget_get_tooltip_text(widget_);
+    std::string tooltip = text ? text : "";
+    g_free(text);
+    return tooltip;
+}
+
 void Widget::SetVisible(bool visible) {
     if (visible) {
         gtk_widget_show(widget_);

@@ -34,6 +34,10 @@ class Widget {
     void SetVisible(bool visible);
     bool IsVisible() const;
 
+    // The text shown when the pointer rests on the widget; empty for none.
+    void SetTooltip(const std::string& text);
+    std::string Tooltip() const;
+
     // Position in the parent GtkFixed and requested size; -1 in width or
     // height means "as large as the content needs".
     virtual void SetBounds(const Bounds& bounds);

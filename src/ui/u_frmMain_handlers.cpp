@@ -342,9 +342,12 @@ void TfrmMain::ShowLogJudgement() {
     pbHourChart.SetDescription(described);
     pbHourChart.SetVisible(!described.empty());
     // The log's caption goes with its chart; one about wspr.live stays, even over no chart.
-    lbHourChartCaption.SetText(
+    const std::string caption =
         HourChartCaption(hourSource_, thirtyDays ? SpotsInDay(wsprLiveHours_) : SpotsInDay(hours),
-                         hoursNotAvailable_));
+                         hoursNotAvailable_);
+    lbHourChartCaption.SetText(caption);
+    // The label cuts a long caption (a failure's message) to its width; the tooltip keeps it whole.
+    lbHourChartCaption.SetTooltip(caption);
     lbHourChartCaption.SetVisible(!described.empty() || hourSource_ != HourSource::Log);
     SynEdit2.RedrawGutter();
 }

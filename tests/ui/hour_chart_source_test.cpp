@@ -88,6 +88,10 @@ TEST_F(HourChartSourceTest, AFailedThirtyDayQueryFallsBackToTheLogAndSaysWhy) {
               "30 days not available: Unexpected response status code: 500: Code: 241, "
               "e.displayText() = DB::Exception: Memory limit");
     EXPECT_TRUE(frm->pbHourChart.IsVisible());
+    // The label is cut to its width; the whole message is in its tooltip.
+    EXPECT_EQ(frm->lbHourChartCaption.Tooltip(),
+              "30 days not available: Unexpected response status code: 500: Code: 241, "
+              "e.displayText() = DB::Exception: Memory limit");
     EXPECT_EQ(frm->pbHourChart.Description(), kLogHours);
     EXPECT_EQ(frm->lbLogSummary.Text(), kLogSummary);
     EXPECT_EQ(frm->SynEdit2.LineCount(), 2);

@@ -85,13 +85,6 @@ class LogJudgementTest : public MainWindowTest {
         gtk_widget_grab_focus(GTK_WIDGET(view));
         gtktest::Flush();
     }
-
-    std::string ChartTooltip() const {
-        gchar* text = gtk_widget_get_tooltip_text(frm->pbHourChart.Handle());
-        std::string copy = text ? text : "";
-        g_free(text);
-        return copy;
-    }
 };
 
 TEST_F(LogJudgementTest, AWheelStepOnTheOwnPowerMovesAMarkAndTheSummary) {
@@ -139,7 +132,7 @@ TEST_F(LogJudgementTest, TheChartSaysEachHoursMedianAndGoesWithAnUnknownMode) {
         "04 UTC: 1 spots, median margin 25 dB\n05 UTC: 1 spots, median margin -1 dB";
     EXPECT_TRUE(frm->pbHourChart.IsVisible());
     EXPECT_EQ(frm->pbHourChart.Description(), hours);
-    EXPECT_EQ(ChartTooltip(), hours);
+    EXPECT_EQ(frm->pbHourChart.Tooltip(), hours);
     EXPECT_EQ(atk_object_get_accessible_id(gtk_widget_get_accessible(frm->pbHourChart.Handle())),
               std::string("pbHourChart"));
     EXPECT_EQ(atk_object_get_accessible_id(gtk_widget_get_accessible(frm->lbLogSummary.Handle())),

@@ -48,13 +48,6 @@ class SpotPickupTest : public MainWindowTest {
         gtktest::Flush();
     }
 
-    static std::string Tooltip(const gtkpp::SpinEdit& field) {
-        gchar* tip = gtk_widget_get_tooltip_text(field.Handle());
-        std::string text = tip ? tip : "";
-        g_free(tip);
-        return text;
-    }
-
     static bool HasWarningColour(const gtkpp::SpinEdit& field) {
         GtkRcStyle* style = gtk_widget_get_modifier_style(field.Handle());
         return (style->color_flags[GTK_STATE_NORMAL] & GTK_RC_TEXT) != 0;
@@ -217,10 +210,10 @@ TEST_F(SpotPickupTest, AClampedValueIsMarkedUntilTheFieldChanges) {
         frm->SynEdit2.LoadLines({c.line});
         DoubleClickSpotLine(0);
         EXPECT_EQ(frm->SpinEdit1.Value(), c.snr) << c.line;
-        EXPECT_EQ(Tooltip(frm->SpinEdit1), c.snrNote) << c.line;
+        EXPECT_EQ(frm->SpinEdit1.Tooltip(), c.snrNote) << c.line;
         EXPECT_EQ(HasWarningColour(frm->SpinEdit1), *c.snrNote != 0) << c.line;
         EXPECT_EQ(frm->SpinEdit3.Value(), c.power) << c.line;
-        EXPECT_EQ(Tooltip(frm->SpinEdit3), c.powerNote) << c.line;
+        EXPECT_EQ(frm->SpinEdit3.Tooltip(), c.powerNote) << c.line;
         EXPECT_EQ(HasWarningColour(frm->SpinEdit3), *c.powerNote != 0) << c.line;
         EXPECT_EQ(frm->Label13.Text(), c.label13) << c.line;
     }
@@ -232,11 +225,11 @@ TEST_F(SpotPickupTest, AClampedValueIsMarkedUntilTheFieldChanges) {
     EXPECT_TRUE(HasWarningColour(frm->SpinEdit3));
     frm->SpinEdit1.SetValue(-26);
     EXPECT_FALSE(HasWarningColour(frm->SpinEdit1));
-    EXPECT_EQ(Tooltip(frm->SpinEdit1), "");
+    EXPECT_EQ(frm->SpinEdit1.Tooltip(), "");
     EXPECT_TRUE(HasWarningColour(frm->SpinEdit3));
     frm->SpinEdit3.SetValue(49);
     EXPECT_FALSE(HasWarningColour(frm->SpinEdit3));
-    EXPECT_EQ(Tooltip(frm->SpinEdit3), "");
+    EXPECT_EQ(frm->SpinEdit3.Tooltip(), "");
 }
 
 // The error report quotes the start of a field that floods it and stays on
