@@ -141,8 +141,9 @@ set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 # finds them.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 
-# libcurl is loaded by name on the first download, so dpkg-shlibdeps cannot see it.
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "libcurl4 (>= 7.85.0)")
+# libcurl is loaded by name on the first download, so dpkg-shlibdeps cannot see it; wspr.live's
+# certificate is checked against the system's store, which libcurl4 only recommends.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "libcurl4 (>= 7.85.0), ca-certificates")
 
 # The spot log asks for Courier New, which fontconfig maps to Liberation Mono.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS fonts-liberation)

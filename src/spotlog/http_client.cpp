@@ -26,19 +26,20 @@ std::string DurationText(std::chrono::milliseconds duration) {
 
 // What a way of ending means for the page, whatever libcurl's words for it.
 enum class Meaning {
-    Page,             // the body as it arrived
-    NoPage,           // closed before a status line: an empty page
-    PartOfPage,       // closed inside a body of known length: the part that arrived
-    ReadFailed,       // reading from the connection failed, or a chunk was broken
-    SendFailed,       // the request could not be sent
-    ResolveFailed,    // the host name did not resolve
-    ConnectFailed,    // the connection was refused or could not be made
-    ConnectTimedOut,  // no connection (name lookup included) within the limit
-    BadStatusLine,    // libcurl refused the status line (its version or code)
-    BadLength,        // libcurl refused a Content-Length it cannot read
-    LongHeader,       // libcurl refused a header line over its own limit, unless out of memory
-    BadCertificate,   // the https peer's certificate did not verify
-    Other,            // anything else: a failure inside the program
+    Page,                 // the body as it arrived
+    NoPage,               // closed before a status line: an empty page
+    PartOfPage,           // closed inside a body of known length: the part that arrived
+    ReadFailed,           // reading from the connection failed, or a chunk was broken
+    SendFailed,           // the request could not be sent
+    ResolveFailed,        // the host name did not resolve
+    ConnectFailed,        // the connection was refused or could not be made
+    ConnectTimedOut,      // no connection (name lookup included) within the limit
+    BadStatusLine,        // libcurl refused the status line (its version or code)
+    BadLength,            // libcurl refused a Content-Length it cannot read
+    LongHeader,           // libcurl refused a header line over its own limit, unless out of memory
+    BadCertificate,       // the https peer's certificate did not verify, or no store to check it
+    SecureConnectFailed,  // the https handshake failed (a peer that speaks no TLS, a reset)
+    Other,                // anything else: a failure inside the program
 };
 
 // Each result libcurl can end one of the program's GETs with, and what it means.
@@ -58,6 +59,8 @@ constexpr struct {
     {CURLE_WEIRD_SERVER_REPLY, Meaning::BadLength},
     {CURLE_OUT_OF_MEMORY, Meaning::LongHeader},
     {CURLE_PEER_FAILED_VERIFICATION, Meaning::BadCertificate},
+    {CURLE_SSL_CACERT_BADFILE, Meaning::BadCertificate},
+    {CURLE_SSL_CONNECT_ERROR, Meaning::SecureConnectFailed},
 };
 
 Meaning MeaningOf(CURLcode code) {
@@ -211,6 +214,11 @@ bool HttpClient::Get(const HttpUrl& url, std::string& stream, ErrorReplyBody err
         throw HttpClientError(library.failure);
     }
     const CurlFunctions& curl = *library.functions;
+    // The easy handle refers to these two (its error buffer, its callbacks' data): they are
+    // declared first so that they outlive it.
+    const std::size_t sizeBefore = stream.size();
+    Reply reply(stream, limits_, errorBody);
+    char errorText[CURL_ERROR_SIZE] = {};
     EasyHandle handle{curl};
     handle.easy = curl.easyInit();
     if (handle.easy == nullptr) {
@@ -249,9 +257,6 @@ bool HttpClient::Get(const HttpUrl& url, std::string& stream, ErrorReplyBody err
         }
     } sentNote{curl, handle.easy, requestSent_};
 
-    const std::size_t sizeBefore = stream.size();
-    Reply reply(stream, limits_, errorBody);
-    char errorText[CURL_ERROR_SIZE] = {};
     // Where to connect; the request target is set apart, so the URL's own path never goes out.
     const std::string connectTo = url.scheme + "://" + url.HostPort() + "/";
     curl_blob authority{testAuthority_.data(), testAuthority_.size(), CURL_BLOB_COPY};
@@ -309,6 +314,8 @@ bool HttpClient::Get(const HttpUrl& url, std::string& stream, ErrorReplyBody err
                 reply.ThrowForErrorStatus();
                 return true;
             case Meaning::ReadFailed: {
+                // An error reply cut inside its body still says its status.
+                reply.ThrowForErrorStatus();
                 long socketError = 0;
                 curl.easyGetinfo(easy, CURLINFO_OS_ERRNO, &socketError);
                 throw HttpClientError(socketError == 0 && reply.Rules().Chunked()
@@ -343,7 +350,12 @@ bool HttpClient::Get(const HttpUrl& url, std::string& stream, ErrorReplyBody err
             case Meaning::BadCertificate:
                 throw HttpCertificateError(
                     url.host, errorText[0] != '\0' ? errorText : curl.easyStrerror(end.code));
+            case Meaning::SecureConnectFailed:
+                throw HttpClientError(
+                    "The secure connection to " + url.HostPort() + " could not be made: " +
+                    (errorText[0] != '\0' ? errorText : curl.easyStrerror(end.code)));
             case Meaning::Other:
+                reply.ThrowForErrorStatus();
                 break;
         }
         ThrowInsideFailure(errorText[0] != '\0' ? errorText : curl.easyStrerror(end.code));

@@ -39,6 +39,16 @@ if ! lintian --fail-on error,warning --display-info --pedantic "$deb"; then
     fail "lintian reports errors or warnings"
 fi
 
+# What the program needs at run time beyond what it links: libcurl, loaded by name on the first
+# download, and the system's certificate store that wspr.live's certificate is checked against.
+depends=$(dpkg-deb -f "$deb" Depends)
+for needed in libcurl4 ca-certificates; do
+    case ", $depends," in
+        *", $needed "* | *", $needed,"*) ;;
+        *) fail "the package does not depend on $needed: $depends" ;;
+    esac
+done
+
 root=$scratch/root
 dpkg-deb -x "$deb" "$root"
 program=$root/usr/bin/linkwise

@@ -6,11 +6,20 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 #include <chrono>
+#include <map>
+#include <optional>
 #include <stdexcept>
 #include <string>
+#include <thread>
 #include <vector>
 
+#include "spotlog/poll_event_loop.h"
 #include "support/net/fake_spot_server.h"
 #include "support/net/silent_resolver.h"
 
@@ -20,6 +29,7 @@ using namespace std::chrono_literals;
 using After = FakeSpotServer::After;
 using Clock = std::chrono::steady_clock;
 using ::testing::ElementsAre;
+using ::testing::StartsWith;
 using ::testing::StrEq;
 using ::testing::ThrowsMessage;
 
@@ -34,6 +44,47 @@ std::vector<std::string> RequestLines(const std::string& request) {
     lines.push_back(request.substr(at));
     return lines;
 }
+
+// A loopback server that speaks first: it answers one connection with plain HTTP bytes as soon as
+// it is made, whatever the client says, so a TLS client's handshake reads no TLS.
+class PlainFirstServer {
+  public:
+    PlainFirstServer() {
+        listener_ = socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t length = sizeof address;
+        if (listener_ < 0 || bind(listener_, reinterpret_cast<sockaddr*>(&address), length) != 0 ||
+            listen(listener_, 1) != 0 ||
+            getsockname(listener_, reinterpret_cast<sockaddr*>(&address), &length) != 0) {
+            throw std::runtime_error("cannot listen on loopback");
+        }
+        port_ = ntohs(address.sin_port);
+        thread_ = std::thread([this] {
+            const int client = accept(listener_, nullptr, nullptr);
+            if (client >= 0) {
+                const std::string reply = "HTTP/1.1 200 OK\r\nContent-Length: 0\r\n\r\n";
+                (void)!send(client, reply.data(), reply.size(), MSG_NOSIGNAL);
+                close(client);
+            }
+        });
+    }
+    ~PlainFirstServer() {
+        shutdown(listener_, SHUT_RDWR);
+        thread_.join();
+        close(listener_);
+    }
+    PlainFirstServer(const PlainFirstServer&) = delete;
+    PlainFirstServer& operator=(const PlainFirstServer&) = delete;
+
+    int Port() const { return port_; }
+
+  private:
+    int listener_ = -1;
+    int port_ = 0;
+    std::thread thread_;
+};
 
 class HttpClientTest : public ::testing::Test {
   protected:
@@ -266,6 +317,84 @@ TEST_F(HttpClientTest, AnErrorReplysFirstBodyLineIsHandedOverWhenAskedFor) {
         EXPECT_STREQ(error.what(), "Unexpected response status code: 400");
     }
     EXPECT_EQ(stream, "kept|");
+}
+
+// An error reply reset inside its body still reports its status and the part of its first line
+// that came, not a socket failure.
+TEST_F(HttpClientTest, AnErrorReplyCutInItsBodyStillSaysItsStatus) {
+    server.Reply(
+        "HTTP/1.1 500 Internal Server Error\r\nContent-Length: 100\r\n\r\nCode: 241, memory",
+        After::Reset);
+    HttpClient client;
+    std::string stream;
+    try {
+        client.Get(Url("/"), stream, ErrorReplyBody::FirstLineRead);
+        ADD_FAILURE() << "no HttpStatusError";
+    } catch (const HttpStatusError& error) {
+        EXPECT_EQ(error.Status(), 500);
+        EXPECT_EQ(error.BodyLine(), "Code: 241, memory");
+    }
+}
+
+// An https peer that speaks no TLS (here a plain HTTP server) fails the handshake: a message of
+// its own, not a failure inside the program.
+TEST_F(HttpClientTest, AFailedSecureHandshakeIsSaidAsSuch) {
+    const PlainFirstServer plain;
+    HttpClient client;
+    std::string stream;
+    EXPECT_THAT(
+        [&] {
+            client.Get(HttpUrl{"https", "127.0.0.1", plain.Port(), "/"}, stream);
+        },
+        ThrowsMessage<HttpClientError>(
+            StartsWith("The secure connection to 127.0.0.1:" + std::to_string(plain.Port()) +
+                       " could not be made: ")));
+    EXPECT_EQ(stream, "");
+}
+
+// A loop that remembers which sockets are watched when the transfer's wait ends.
+class WatchRecordingLoop final : public EventLoop {
+  public:
+    void WatchSocket(int fd, bool read, bool write) override {
+        if (read || write) {
+            watched_[fd] = true;
+        } else {
+            watched_.erase(fd);
+        }
+        loop_.WatchSocket(fd, read, write);
+    }
+    void SetTimer(std::optional<std::chrono::milliseconds> delay) override {
+        loop_.SetTimer(delay);
+    }
+    bool Run(Client& client) override { return loop_.Run(client); }
+    void Stop() override { loop_.Stop(); }
+    // Once a GET returned nothing may be left watched: a wait around it (a window's) would keep a
+    // watch on a closed descriptor and wake up on it again and again.
+    std::size_t StillWatched() const { return watched_.size(); }
+
+  private:
+    PollEventLoop loop_;
+    std::map<int, bool> watched_;
+};
+
+TEST_F(HttpClientTest, AFinishedTransferWatchesNoSocket) {
+    const std::string replies[] = {
+        FakeSpotServer::Ok200("page"),
+        FakeSpotServer::Status(404, "Not Found", "gone"),
+        "HTTP/1.1 200 OK\r\nContent-Length: 1\r\nContent-Length: 2\r\n\r\nab",
+    };
+    for (const std::string& reply : replies) {
+        SCOPED_TRACE(reply);
+        server.Reply(reply, After::Stall, 2s);
+        WatchRecordingLoop loop;
+        HttpClient client({}, &loop);
+        std::string stream;
+        try {
+            client.Get(Url("/"), stream);
+        } catch (const HttpClientError&) {
+        }
+        EXPECT_EQ(loop.StillWatched(), 0u);
+    }
 }
 
 // What a rate rule counts: a request that went out, whatever its answer; none where no connection
