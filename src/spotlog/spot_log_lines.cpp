@@ -1,10 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Long spot lines cut for the log's display, kept whole for the pick-up.
+// Spot lines as the log shows them (long ones cut, paragraph separators shown as such), kept
+// whole for the pick-up.
 #include "spotlog/spot_log_lines.h"
 
-#include "text/utf8.h"
-
+#include <string_view>
 #include <utility>
+
+#include "text/utf8.h"
 
 namespace {
 
@@ -23,21 +25,41 @@ std::string ShownCut(const std::string& line, std::size_t number) {
            " cut for display: " + std::to_string(line.size()) + " bytes in all]";
 }
 
+// The log's text buffer ends a line at U+2029 too; shown as a pilcrow, a spot line holding one
+// stays one line of the log. A line that is not UTF-8 is shown byte by byte and holds none.
+constexpr std::string_view kParagraphSeparator = "\u2029";
+
+void ShowParagraphSeparators(std::string& shown) {
+    constexpr std::string_view kStandIn = "\u00B6";
+    if (!IsValidUtf8(shown)) {
+        return;
+    }
+    for (std::size_t at = 0; (at = shown.find(kParagraphSeparator, at)) != std::string::npos;) {
+        shown.replace(at, kParagraphSeparator.size(), kStandIn);
+        at += kStandIn.size();
+    }
+}
+
 }  // namespace
 
 std::vector<std::string> SpotLogLines::Load(std::vector<std::string> lines) {
-    cutLines_.clear();
+    shownLines_.clear();
     for (std::size_t i = 0; i < lines.size(); ++i) {
-        if (lines[i].size() > kMaxShownBytes) {
-            std::string shown = ShownCut(lines[i], i + 1);
+        const bool cut = lines[i].size() > kMaxShownBytes;
+        if (!cut && lines[i].find(kParagraphSeparator) == std::string::npos) {
+            continue;
+        }
+        std::string shown = cut ? ShownCut(lines[i], i + 1) : lines[i];
+        ShowParagraphSeparators(shown);
+        if (shown != lines[i]) {
             std::string whole = std::exchange(lines[i], shown);
-            cutLines_.emplace(std::move(shown), std::move(whole));
+            shownLines_.emplace(std::move(shown), std::move(whole));
         }
     }
     return lines;
 }
 
 std::string SpotLogLines::WholeLine(const std::string& shown) const {
-    const auto found = cutLines_.find(shown);
-    return found != cutLines_.end() ? found->second : shown;
+    const auto found = shownLines_.find(shown);
+    return found != shownLines_.end() ? found->second : shown;
 }

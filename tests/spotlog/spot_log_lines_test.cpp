@@ -67,6 +67,35 @@ TEST(SpotLogLinesTest, CutsAnyLineSoThatTheLogShowsItAsGivenAndHandsItBackWhole)
     }
 }
 
+// The log would end a line at U+2029, putting the marks beside the wrong spots; it is shown as a
+// pilcrow and the pick-up still gets the line as it came.
+TEST(SpotLogLinesTest, AParagraphSeparatorIsShownSoThatOneSpotStaysOneLine) {
+    const std::string separator = "\xE2\x80\xA9";
+    const std::string pilcrow = "\xC2\xB6";
+    const struct {
+        const char* name;
+        std::string line;
+        std::string shown;
+    } cases[] = {
+        {"in a field", "2026-12-14 04:32;QQ1" + separator + "XYZ;14.097071;-21;0;JO22;37;5",
+         "2026-12-14 04:32;QQ1" + pilcrow + "XYZ;14.097071;-21;0;JO22;37;5"},
+        {"two of them", separator + "a" + separator, pilcrow + "a" + pilcrow},
+        // Not UTF-8 as a whole: shown byte by byte as Latin-1, where these bytes end no line.
+        {"in a line that is not UTF-8", "\xE9;" + separator, "\xE9;" + separator},
+        {"in a line cut for display", separator + std::string(65600, 'a'),
+         pilcrow + std::string(65533, 'a') +
+             " \xE2\x80\xA6 [spot line 1 cut for display: 65603 bytes in all]"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        SpotLogLines log;
+        const auto shown = log.Load({c.line});
+        ASSERT_EQ(shown.size(), 1u);
+        EXPECT_EQ(shown[0], c.shown);
+        EXPECT_EQ(log.WholeLine(shown[0]), c.line);
+    }
+}
+
 TEST(SpotLogLinesTest, ANewLoadForgetsTheLinesBefore) {
     SpotLogLines log;
     const std::string longLine(70000, 'z');

@@ -191,4 +191,32 @@ TEST_F(LogJudgementGetLogTest, AFetchedLogIsJudgedAndAFailedOneLeavesNothing) {
     EXPECT_FALSE(frm->pbHourChart.IsVisible());
 }
 
+// A U+2029 in a spot's field would end a line in the log: the marks below it would sit beside the
+// wrong spots and an edit there would reach past the judged lines.
+TEST_F(LogJudgementGetLogTest, AParagraphSeparatorInAFieldKeepsEachMarkBesideItsSpot) {
+    std::vector<SpotRow> rows = MakeSpotRows(2);
+    rows[0].call = "QQ1\u2029XYZ";
+    rows[0].snr = "-31";
+    rows[0].dbm = "+47";  // -1: no
+    rows[1].snr = "-20";
+    rows[1].dbm = "+30";  // 27: yes
+    server.Reply(FakeSpotServer::Ok200(MakeSpotPage(rows)));
+    frm->Button2.Click();
+    ASSERT_EQ(frm->SynEdit2.LineCount(), 2);
+    EXPECT_EQ(Marks(), (std::vector<Mark>{Mark::No, Mark::Yes}));
+
+    // The last line edited: its mark follows, and the line above keeps its own.
+    PlaceCaret(1, 0);
+    gtktest::TypeText(GTK_WIDGET(frm->SynEdit2.View()), "x");
+    EXPECT_EQ(Marks(), (std::vector<Mark>{Mark::No, Mark::Yes}));
+    gtktest::PressKey(GTK_WIDGET(frm->SynEdit2.View()), GDK_KEY_End);
+    gtktest::TypeText(GTK_WIDGET(frm->SynEdit2.View()), "\n");
+    EXPECT_EQ(Marks(), (std::vector<Mark>{Mark::No, Mark::Yes, Mark::None}));
+
+    // The pick-up reads the spot as it came.
+    PlaceCaret(0, 0);
+    frm->SynEdit2DblClick();
+    EXPECT_EQ(frm->leSpottedCS.Text(), "QQ1\u2029XYZ");
+}
+
 }  // namespace
