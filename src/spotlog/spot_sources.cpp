@@ -104,8 +104,10 @@ SpotPage ReadSpotPage(SpotSource source, std::string page) {
         read.spotLines = SpotLinesFromWsprLiveReply(page);
         read.lines = SplitStreamLines(page);
     } else {
+        // One pass over the bytes finds the rows, without a string per line; then the bytes
+        // become the page buffer's lines and are let go.
+        read.spotLines = ExtractSpotLinesFromPage(page);
         read.lines = SplitStreamLines(std::exchange(page, {}));
-        read.spotLines = ExtractSpotLines(read.lines);
     }
     return read;
 }
