@@ -133,23 +133,7 @@ int main(int argc, char** argv) {
         ->ReportAggregatesOnly(true)
         ->UseRealTime()
         ->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark(
-        ("curl" + args).c_str(),
-        [&url](benchmark::State& state) {
-            double transfer = 0;
-            for (auto _ : state) {
-                const CurlRun run =
-                    RunCurl({"curl", "-sS", "-o", "/dev/null", "-w", "%{time_total}", url.Text()});
-                state.SetIterationTime(run.wallSeconds);
-                transfer += run.transferSeconds;
-            }
-            state.counters["transfer_ms"] =
-                benchmark::Counter(transfer * 1e3, benchmark::Counter::kAvgIterations);
-        })
-        ->Repetitions(5)
-        ->ReportAggregatesOnly(true)
-        ->UseManualTime()
-        ->Unit(benchmark::kMillisecond);
+    RegisterCurlBenchmark("curl" + args, {"curl", url.Text()});
 
     MedianCollector reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);

@@ -3,6 +3,7 @@
 // transfer time it reports itself.
 #pragma once
 
+#include <benchmark/benchmark.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -61,4 +62,26 @@ inline CurlRun RunCurl(std::vector<std::string> args) {
     }
     return {std::chrono::duration<double>(end - start).count(),
             std::strtod(printed.c_str(), nullptr)};
+}
+
+// Registers the benchmark `name`: curl run with `args` (its own name first, then what it fetches)
+// each iteration, timed from spawn to exit, with its own transfer time as the counter
+// "transfer_ms"; five repetitions, medians reported.
+inline void RegisterCurlBenchmark(const std::string& name, std::vector<std::string> args) {
+    args.insert(args.begin() + 1, {"-sS", "-o", "/dev/null", "-w", "%{time_total}"});
+    benchmark::RegisterBenchmark(name.c_str(),
+                                 [args](benchmark::State& state) {
+                                     double transfer = 0;
+                                     for (auto _ : state) {
+                                         const CurlRun run = RunCurl(args);
+                                         state.SetIterationTime(run.wallSeconds);
+                                         transfer += run.transferSeconds;
+                                     }
+                                     state.counters["transfer_ms"] = benchmark::Counter(
+                                         transfer * 1e3, benchmark::Counter::kAvgIterations);
+                                 })
+        ->Repetitions(5)
+        ->ReportAggregatesOnly(true)
+        ->UseManualTime()
+        ->Unit(benchmark::kMillisecond);
 }
