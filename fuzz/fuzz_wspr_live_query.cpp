@@ -114,7 +114,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     const bool accepted =
         IsWsprLiveCallsign(query.spottedCall) && IsWsprLiveCallsign(query.reporterCall);
-    WsprLiveRequest request;
+    HttpUrl request;
     try {
         request = BuildWsprLiveRequest(query);
     } catch (const WsprLiveCallsignError&) {

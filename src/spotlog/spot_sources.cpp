@@ -53,9 +53,9 @@ std::optional<SpotRequest> SpotSources::HoursRequest(const SpotQuery& query,
 }
 
 std::optional<SpotRequest> SpotSources::WsprLiveRequestOrRefusal(
-    WsprLiveRequest (*build)(const WsprLiveQuery&), const WsprLiveQuery& fields,
+    HttpUrl (*build)(const WsprLiveQuery&), const WsprLiveQuery& fields,
     std::string& refusal) const {
-    WsprLiveRequest request;
+    HttpUrl request;
     try {
         request = build(fields);
     } catch (const WsprLiveCallsignError& error) {
@@ -66,8 +66,7 @@ std::optional<SpotRequest> SpotSources::WsprLiveRequestOrRefusal(
         refusal = WsprLiveRateMessage(seconds);
         return std::nullopt;
     }
-    return SpotRequest{SpotSource::WsprLive,
-                       HttpUrl{"https", request.host, request.port, request.target}};
+    return SpotRequest{SpotSource::WsprLive, std::move(request)};
 }
 
 DownloadOutcome SpotSources::Download(const SpotRequest& request, std::string& page,

@@ -76,9 +76,9 @@ class SpotSources {
 
   private:
     // The wspr.live request `build` makes of `fields`, or the reason none may go.
-    std::optional<SpotRequest> WsprLiveRequestOrRefusal(
-        WsprLiveRequest (*build)(const WsprLiveQuery&), const WsprLiveQuery& fields,
-        std::string& refusal) const;
+    std::optional<SpotRequest> WsprLiveRequestOrRefusal(HttpUrl (*build)(const WsprLiveQuery&),
+                                                        const WsprLiveQuery& fields,
+                                                        std::string& refusal) const;
 
     SpotDatabase wsprNet_;
     WsprLiveAccess wsprLive_;

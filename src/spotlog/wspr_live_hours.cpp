@@ -81,7 +81,7 @@ std::string BuildWsprLiveHoursSql(const WsprLiveQuery& query) {
            " GROUP BY hour ORDER BY hour FORMAT TabSeparated";
 }
 
-WsprLiveRequest BuildWsprLiveHoursRequest(const WsprLiveQuery& query) {
+HttpUrl BuildWsprLiveHoursRequest(const WsprLiveQuery& query) {
     return WsprLiveRequestFor(BuildWsprLiveHoursSql(query));
 }
 

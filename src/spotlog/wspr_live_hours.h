@@ -30,7 +30,7 @@ inline constexpr int kWsprLiveHoursDays = 30;
 std::string BuildWsprLiveHoursSql(const WsprLiveQuery& query);
 
 // The request for it; throws as BuildWsprLiveSql.
-WsprLiveRequest BuildWsprLiveHoursRequest(const WsprLiveQuery& query);
+HttpUrl BuildWsprLiveHoursRequest(const WsprLiveQuery& query);
 
 // The hours of a reply: each row `hour\tcount\tp10\tmedian\tp90`. A row is skipped when it does
 // not have five columns, when a number does not read (an hour 0 to 23, a count of at least 1

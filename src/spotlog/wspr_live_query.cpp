@@ -111,20 +111,10 @@ std::string PercentEncode(std::string_view text) {
     return out;
 }
 
-std::string WsprLiveRequest::Url() const {
-    std::string url = "https://" + host;
-    if (port != 443) {
-        url += ':' + std::to_string(port);
-    }
-    return url + target;
+HttpUrl WsprLiveRequestFor(std::string_view sql) {
+    return HttpUrl{"https", std::string(kWsprLiveHost), 443, "/?query=" + PercentEncode(sql)};
 }
 
-WsprLiveRequest WsprLiveRequestFor(std::string_view sql) {
-    WsprLiveRequest request;
-    request.target = "/?query=" + PercentEncode(sql);
-    return request;
-}
-
-WsprLiveRequest BuildWsprLiveRequest(const WsprLiveQuery& query) {
+HttpUrl BuildWsprLiveRequest(const WsprLiveQuery& query) {
     return WsprLiveRequestFor(BuildWsprLiveSql(query));
 }

@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "spotlog/http_url.h"
+
 // The host that serves wspr.live's database.
 inline constexpr std::string_view kWsprLiveHost = "db1.wspr.live";
 
@@ -53,18 +55,9 @@ std::string BuildWsprLiveSql(const WsprLiveQuery& query);
 // stay, every other byte becomes "%" and two upper-case hex digits.
 std::string PercentEncode(std::string_view text);
 
-// Where wspr.live is asked, in the parts the HTTP engine takes.
-struct WsprLiveRequest {
-    std::string host{kWsprLiveHost};
-    int port = 443;
-    std::string target;  // "/?query=" and the encoded SQL
-
-    // "https://host[:port]/?query=...", the port only when it is not 443.
-    std::string Url() const;
-};
-
-// The request that asks `sql`.
-WsprLiveRequest WsprLiveRequestFor(std::string_view sql);
+// The request that asks `sql`: https to wspr.live's host on port 443, the target "/?query=" and
+// the encoded SQL.
+HttpUrl WsprLiveRequestFor(std::string_view sql);
 
 // The request for `query`; throws as BuildWsprLiveSql.
-WsprLiveRequest BuildWsprLiveRequest(const WsprLiveQuery& query);
+HttpUrl BuildWsprLiveRequest(const WsprLiveQuery& query);

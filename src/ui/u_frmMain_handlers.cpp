@@ -36,16 +36,17 @@ void SetPickedValue(gtkpp::SpinEdit& field, int64_t value, std::string_view unit
     }
 }
 
-// Sets a flag for the length of a scope.
+// Sets a flag for the length of a scope, then puts back what it was.
 class FlagScope {
   public:
-    explicit FlagScope(bool& flag) : flag_(flag) { flag_ = true; }
-    ~FlagScope() { flag_ = false; }
+    explicit FlagScope(bool& flag) : flag_(flag), was_(std::exchange(flag, true)) {}
+    ~FlagScope() { flag_ = was_; }
     FlagScope(const FlagScope&) = delete;
     FlagScope& operator=(const FlagScope&) = delete;
 
   private:
     bool& flag_;
+    bool was_;
 };
 
 // The colours of the verdict pictures' faces.
@@ -220,12 +221,7 @@ DownloadOutcome TfrmMain::DownloadWaiting(const SpotRequest& request, std::strin
     MainLoopWait wait(Window.Handle());
     heldModeIndex_ = ComboBox1.ItemIndex();
     heldModeText_ = ComboBox1.Text();
-    const bool wasWaiting = std::exchange(waiting_, true);
-    struct EndWait {
-        bool& waiting;
-        bool was;
-        ~EndWait() { waiting = was; }
-    } endWait{waiting_, wasWaiting};
+    const FlagScope waiting(waiting_);
     const WaitProgress progress(Label13, request.url.host, page);
     return spotSources_.Download(request, page, errorText, limits_, &wait);
 }

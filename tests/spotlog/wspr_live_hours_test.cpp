@@ -37,7 +37,7 @@ TEST(WsprLiveHoursSqlTest, AsksTheSpotQuerysConditionsForThirtyDaysGroupedByHour
 TEST(WsprLiveHoursSqlTest, RefusesACallsignAsTheSpotQueryDoesAndGoesAsItsRequest) {
     EXPECT_THROW(BuildWsprLiveHoursSql({0, 3, "K1ABC' OR 1=1", ""}), WsprLiveCallsignError);
     EXPECT_THROW(BuildWsprLiveHoursRequest({0, 3, "", "a;b"}), WsprLiveCallsignError);
-    const WsprLiveRequest request = BuildWsprLiveHoursRequest({8, 3, "", "QQ9ZZ"});
+    const HttpUrl request = BuildWsprLiveHoursRequest({8, 3, "", "QQ9ZZ"});
     EXPECT_EQ(request.host, "db1.wspr.live");
     EXPECT_EQ(request.port, 443);
     EXPECT_EQ(request.target,

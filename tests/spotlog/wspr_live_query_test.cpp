@@ -98,7 +98,8 @@ TEST(PercentEncodeTest, KeepsUnreservedBytesAndEncodesTheRest) {
 }
 
 TEST(WsprLiveRequestTest, GoesToDb1WsprLiveOverHttpsWithTheEncodedSql) {
-    const WsprLiveRequest request = BuildWsprLiveRequest({8, 3, "", "qq9zz/2"});
+    const HttpUrl request = BuildWsprLiveRequest({8, 3, "", "qq9zz/2"});
+    EXPECT_EQ(request.scheme, "https");
     EXPECT_EQ(request.host, "db1.wspr.live");
     EXPECT_EQ(request.port, 443);
     const std::string target =
@@ -107,12 +108,12 @@ TEST(WsprLiveRequestTest, GoesToDb1WsprLiveOverHttpsWithTheEncodedSql) {
         "2014%20AND%20rx_sign%20%3D%20%27QQ9ZZ%2F2%27%20ORDER%20BY%20time%20DESC%20LIMIT%20100%"
         "20FORMAT%20TabSeparated";
     EXPECT_EQ(request.target, target);
-    EXPECT_EQ(request.Url(), "https://db1.wspr.live" + target);
+    EXPECT_EQ(request.Text(), "https://db1.wspr.live" + target);
 
-    WsprLiveRequest local = request;
+    HttpUrl local = request;
     local.host = "127.0.0.1";
     local.port = 8443;
-    EXPECT_EQ(local.Url(), "https://127.0.0.1:8443" + target);
+    EXPECT_EQ(local.Text(), "https://127.0.0.1:8443" + target);
 }
 
 }  // namespace

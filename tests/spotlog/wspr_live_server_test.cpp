@@ -141,21 +141,12 @@ TEST_F(WsprLiveServerTest, ThirtyDaysComeAsEachHoursCountAndNearestRankPercentil
     // nearest rank is the lower middle value (quantileExact would give -55). 22 UTC: ten spots,
     // figures -51 to -60. 05 UTC: one spot 40 days ago, outside the 30 days.
     std::vector<WsprRxRow> rows = ThirtyDaysOfAPath();
-    auto add = [&](int days, int hour, int snr, int power) {
-        const int minute = static_cast<int>(rows.size());
-        WsprRxRow row = WsprRxRowAt(minute, 14, "K1ABC", "QQ9ZZ");
-        row.time = WsprRxTimeDaysAgo(days, hour, minute % 60);
-        row.snr = snr;
-        row.power = power;
-        rows.push_back(row);
-        return &rows.back();
-    };
     // 07 UTC: one spot whose figure leaves Int8: -30 - 127.
-    add(5, 7, -30, 127);
+    AddPathSpot(rows, 5, 7, -30, 127);
     // 05 UTC, within the 30 days: only spots the query must not count.
-    add(4, 5, -10, 37)->rx_sign = "W1AW";
-    add(4, 5, -10, 37)->tx_sign = "G3ZZZ";
-    add(4, 5, -10, 37)->band = 7;
+    AddPathSpot(rows, 4, 5, -10, 37).rx_sign = "W1AW";
+    AddPathSpot(rows, 4, 5, -10, 37).tx_sign = "G3ZZZ";
+    AddPathSpot(rows, 4, 5, -10, 37).band = 7;
     InsertWsprRxRows(server_, rows);
 
     const TestHttpReply reply =

@@ -5,6 +5,7 @@
 #include <chrono>
 #include <cstdio>
 #include <ctime>
+#include <utility>
 
 namespace {
 
@@ -111,23 +112,24 @@ std::string WsprRxTimeDaysAgo(int days, int hour, int minute) {
     return time;
 }
 
+WsprRxRow& AddPathSpot(std::vector<WsprRxRow>& rows, int days, int hour, int snr, int power) {
+    const int minute = static_cast<int>(rows.size());
+    WsprRxRow row = WsprRxRowAt(minute, 14, "K1ABC", "QQ9ZZ");
+    row.time = WsprRxTimeDaysAgo(days, hour, minute % 60);
+    row.snr = snr;
+    row.power = power;
+    return rows.emplace_back(std::move(row));
+}
+
 std::vector<WsprRxRow> ThirtyDaysOfAPath() {
     std::vector<WsprRxRow> rows;
-    const auto add = [&rows](int days, int hour, int snr, int power) {
-        const int minute = static_cast<int>(rows.size());
-        WsprRxRow row = WsprRxRowAt(minute, 14, "K1ABC", "QQ9ZZ");
-        row.time = WsprRxTimeDaysAgo(days, hour, minute % 60);
-        row.snr = snr;
-        row.power = power;
-        rows.push_back(row);
-    };
-    add(2, 3, -13, 37);
-    add(3, 3, -23, 37);
-    add(9, 3, -18, 37);
-    add(28, 3, -21, 37);
+    AddPathSpot(rows, 2, 3, -13, 37);
+    AddPathSpot(rows, 3, 3, -23, 37);
+    AddPathSpot(rows, 9, 3, -18, 37);
+    AddPathSpot(rows, 28, 3, -21, 37);
     for (int i = 0; i < 10; ++i) {
-        add(1 + i, 22, -21 - i, 30);
+        AddPathSpot(rows, 1 + i, 22, -21 - i, 30);
     }
-    add(40, 5, -10, 37);
+    AddPathSpot(rows, 40, 5, -10, 37);
     return rows;
 }

@@ -50,6 +50,10 @@ std::string SpotLineOfRowAt(int minute, const std::string& tx, const std::string
 // that must fall inside or outside the last 30 days.
 std::string WsprRxTimeDaysAgo(int days, int hour, int minute);
 
+// Adds to `rows` a spot of the path below (K1ABC heard by QQ9ZZ on 20m) `days` days ago at `hour`
+// UTC, its minute the row's place in `rows`; returns it, for a test to change a column.
+WsprRxRow& AddPathSpot(std::vector<WsprRxRow>& rows, int days, int hour, int snr, int power);
+
 // The rows of a path over the last 30 days (K1ABC heard by QQ9ZZ on 20m), `snr - power` by hour:
 // 03 UTC on four days -60, -58, -55, -50; 22 UTC on ten days -51 to -60; and one spot at 05 UTC
 // 40 days ago, outside the 30 days.
