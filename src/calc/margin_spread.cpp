@@ -12,6 +12,16 @@ std::string Db(int64_t value) {
     return std::to_string(value) + " dB";
 }
 
+// The spots of every hour of `day`, DayMargins or DayFigures.
+template <typename Day>
+int64_t SpotsOfAllHours(const Day& day) {
+    int64_t spots = 0;
+    for (const auto& hour : day) {
+        spots += hour.count;
+    }
+    return spots;
+}
+
 }  // namespace
 
 int64_t MarginOffset(const LinkState& state) {
@@ -113,19 +123,11 @@ DayMargins MarginsByHour(const DayFigures& day, int64_t offset) {
 }
 
 int64_t SpotsInDay(const DayMargins& day) {
-    int64_t spots = 0;
-    for (const HourMargins& hour : day) {
-        spots += hour.count;
-    }
-    return spots;
+    return SpotsOfAllHours(day);
 }
 
 int64_t SpotsInDay(const DayFigures& day) {
-    int64_t spots = 0;
-    for (const HourFigures& hour : day) {
-        spots += hour.count;
-    }
-    return spots;
+    return SpotsOfAllHours(day);
 }
 
 std::string HourChartCaption(HourSource source, int64_t spots, std::string_view message) {
