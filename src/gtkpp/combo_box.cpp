@@ -5,6 +5,7 @@
 #include <gtk/gtk.h>
 
 #include "gtkpp/builder.h"
+#include "gtkpp/combo_box_items.h"
 #include "gtkpp/guarded_call.h"
 
 namespace gtkpp {
@@ -75,19 +76,8 @@ std::string ComboBox::Text() const {
 }
 
 std::vector<std::string> ComboBox::Items() const {
-    std::vector<std::string> items;
     GtkComboBox* combo = GTK_COMBO_BOX(Handle());
-    GtkTreeModel* model = gtk_combo_box_get_model(combo);
-    const int column = gtk_combo_box_get_entry_text_column(combo);
-    GtkTreeIter iter;
-    for (gboolean valid = gtk_tree_model_get_iter_first(model, &iter); valid;
-         valid = gtk_tree_model_iter_next(model, &iter)) {
-        gchar* text = nullptr;
-        gtk_tree_model_get(model, &iter, column, &text, -1);
-        items.emplace_back(text ? text : "");
-        g_free(text);
-    }
-    return items;
+    return ComboBoxItems(combo, gtk_combo_box_get_entry_text_column(combo));
 }
 
 void ComboBox::SetText(std::string_view text) {

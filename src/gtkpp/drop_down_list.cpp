@@ -5,6 +5,7 @@
 #include <gtk/gtk.h>
 
 #include "gtkpp/builder.h"
+#include "gtkpp/combo_box_items.h"
 
 namespace gtkpp {
 
@@ -22,17 +23,7 @@ void DropDownList::SetItemIndex(int index) {
 }
 
 std::vector<std::string> DropDownList::Items() const {
-    std::vector<std::string> items;
-    GtkTreeModel* model = gtk_combo_box_get_model(GTK_COMBO_BOX(Handle()));
-    GtkTreeIter iter;
-    for (gboolean valid = gtk_tree_model_get_iter_first(model, &iter); valid;
-         valid = gtk_tree_model_iter_next(model, &iter)) {
-        gchar* text = nullptr;
-        gtk_tree_model_get(model, &iter, 0, &text, -1);
-        items.emplace_back(text ? text : "");
-        g_free(text);
-    }
-    return items;
+    return ComboBoxItems(GTK_COMBO_BOX(Handle()), 0);
 }
 
 }  // namespace gtkpp
