@@ -27,8 +27,8 @@
 #include "curl_run.h"
 #include "drain_main_loop.h"
 #include "median_collector.h"
-#include "spotlog/download_to_stream.h"
-#include "spotlog/query_url.h"
+#include "net/download_to_stream.h"
+#include "sources/wsprnet/query_url.h"
 #include "ui/u_frmMain.h"
 
 namespace {

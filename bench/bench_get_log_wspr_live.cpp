@@ -41,8 +41,8 @@
 #include "median_collector.h"
 #include "peak_resident.h"
 #include "seeded_wspr_rx.h"
-#include "spotlog/http_client.h"
-#include "spotlog/wspr_live_hours.h"
+#include "net/http_client.h"
+#include "sources/wspr_live/hours.h"
 #include "ui/u_frmMain.h"
 
 namespace {

@@ -37,7 +37,7 @@
 
 #include "../tests/support/net/spot_page.h"
 #include "median_collector.h"
-#include "spotlog/row_extraction.h"
+#include "sources/wsprnet/row_extraction.h"
 
 extern char** environ;
 

@@ -12,9 +12,9 @@
 #include <string>
 
 #include "seeded_wspr_rx.h"
-#include "spotlog/wspr_live_hours.h"
-#include "spotlog/wspr_live_query.h"
-#include "spotlog/wspr_live_reply.h"
+#include "sources/wspr_live/hours.h"
+#include "sources/wspr_live/query.h"
+#include "sources/wspr_live/reply.h"
 #include "support/clickhouse/clickhouse_server.h"
 #include "support/clickhouse/wspr_rx_table.h"
 

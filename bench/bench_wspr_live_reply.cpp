@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <string>
 
-#include "spotlog/wspr_live_reply.h"
+#include "sources/wspr_live/reply.h"
 
 namespace {
 

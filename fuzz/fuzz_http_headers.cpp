@@ -6,8 +6,8 @@
 #include <cstdlib>
 #include <string_view>
 
-#include "spotlog/http_errors.h"
-#include "spotlog/http_header_rules.h"
+#include "net/http_errors.h"
+#include "net/http_header_rules.h"
 
 namespace {
 

@@ -7,9 +7,9 @@
 #include <string_view>
 #include <vector>
 
-#include "spotlog/row_extraction.h"
-#include "spotlog/stream_lines.h"
-#include "support/spotlog/reference_row_extraction.h"
+#include "sources/wsprnet/row_extraction.h"
+#include "sources/stream_lines.h"
+#include "support/sources/wsprnet/reference_row_extraction.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "spotlog/stream_lines.h"
+#include "sources/stream_lines.h"
 #include "text/utf8.h"
 
 namespace {

@@ -9,9 +9,9 @@
 #include <string_view>
 #include <vector>
 
-#include "spotlog/wspr_live_callsign.h"
-#include "spotlog/wspr_live_hours.h"
-#include "spotlog/wspr_live_query.h"
+#include "sources/wspr_live/callsign.h"
+#include "sources/wspr_live/hours.h"
+#include "sources/wspr_live/query.h"
 
 namespace {
 

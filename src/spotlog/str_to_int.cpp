@@ -2,7 +2,7 @@
 // Text to integer in the notations a spot line's numeric field may use.
 #include "spotlog/str_to_int.h"
 
-#include "spotlog/quoted_text.h"
+#include "text/quoted_text.h"
 #include "text/ascii_case.h"
 
 #include <limits>

@@ -11,7 +11,7 @@
 #include <map>
 #include <optional>
 
-#include "spotlog/event_loop.h"
+#include "net/event_loop.h"
 
 typedef struct _GtkWidget GtkWidget;
 typedef struct _GMainLoop GMainLoop;

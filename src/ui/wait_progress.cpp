@@ -5,7 +5,7 @@
 #include <glib.h>
 
 #include "gtkpp/guarded_call.h"
-#include "spotlog/wait_progress_text.h"
+#include "net/wait_progress_text.h"
 
 namespace {
 

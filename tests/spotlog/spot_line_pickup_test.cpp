@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "spotlog/row_extraction.h"
-#include "spotlog/stream_lines.h"
+#include "sources/wsprnet/row_extraction.h"
+#include "sources/stream_lines.h"
 #include "support/net/spot_page.h"
 
 namespace {

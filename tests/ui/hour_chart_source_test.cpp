@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "main_window_fixture.h"
-#include "spotlog/wspr_live_status.h"
+#include "sources/wspr_live/status.h"
 #include "support/gtk/gtk_events.h"
 #include "support/net/fake_spot_server.h"
 #include "support/net/spot_page.h"

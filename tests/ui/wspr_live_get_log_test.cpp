@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "main_window_fixture.h"
-#include "spotlog/stream_lines.h"
+#include "sources/stream_lines.h"
 #include "support/clickhouse/clickhouse_server.h"
 #include "support/clickhouse/test_certificates.h"
 #include "support/clickhouse/tls_front.h"

@@ -15,7 +15,7 @@
 #include <thread>
 #include <vector>
 
-#include "spotlog/query_url.h"
+#include "sources/wsprnet/query_url.h"
 
 // Listens on 127.0.0.1 on a port the system picks and serves one connection at
 // a time on its own thread: it reads the request up to and including the empty

@@ -1,0 +1,112 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Each spot source's request, download and reply reading.
+#include "sources/spot_sources.h"
+
+#include <utility>
+
+#include "sources/stream_lines.h"
+#include "sources/wspr_live/callsign.h"
+#include "sources/wspr_live/hours.h"
+#include "sources/wspr_live/reply.h"
+#include "sources/wspr_live/status.h"
+
+namespace {
+
+std::string WsprLiveFailureText(const HttpClientError& error) {
+    if (const auto* status = dynamic_cast<const HttpStatusError*>(&error)) {
+        return WsprLiveStatusMessage(status->Status(), status->BodyLine());
+    }
+    if (const auto* certificate = dynamic_cast<const HttpCertificateError*>(&error)) {
+        return WsprLiveCertificateMessage(certificate->Reason());
+    }
+    return error.what();
+}
+
+}  // namespace
+
+SpotSource SpotSourceAt(int index) {
+    return index == 1 ? SpotSource::WsprLive : SpotSource::WsprNet;
+}
+
+SpotSources::SpotSources(SpotDatabase wsprNet, WsprLiveAccess wsprLive)
+    : wsprNet_(std::move(wsprNet)), wsprLive_(std::move(wsprLive)) {}
+
+std::optional<SpotRequest> SpotSources::Request(const SpotQuery& query,
+                                                std::string& refusal) const {
+    refusal.clear();
+    const WsprLiveQuery& fields = query.fields;
+    if (query.source == SpotSource::WsprNet) {
+        return SpotRequest{query.source, BuildQueryUrl(wsprNet_, BandValueAt(fields.bandIndex),
+                                                       LineLimitAt(fields.lineLimitIndex),
+                                                       fields.spottedCall, fields.reporterCall)};
+    }
+    return WsprLiveRequestOrRefusal(BuildWsprLiveRequest, fields, refusal);
+}
+
+std::optional<SpotRequest> SpotSources::HoursRequest(const SpotQuery& query,
+                                                     std::string& refusal) const {
+    refusal.clear();
+    if (query.source != SpotSource::WsprLive) {
+        return std::nullopt;
+    }
+    return WsprLiveRequestOrRefusal(BuildWsprLiveHoursRequest, query.fields, refusal);
+}
+
+std::optional<SpotRequest> SpotSources::WsprLiveRequestOrRefusal(
+    HttpUrl (*build)(const WsprLiveQuery&), const WsprLiveQuery& fields,
+    std::string& refusal) const {
+    HttpUrl request;
+    try {
+        request = build(fields);
+    } catch (const WsprLiveCallsignError& error) {
+        refusal = error.what();
+        return std::nullopt;
+    }
+    if (const int seconds = wsprLiveRate_.SecondsToWait(wsprLive_.now())) {
+        refusal = WsprLiveRateMessage(seconds);
+        return std::nullopt;
+    }
+    return SpotRequest{SpotSource::WsprLive, std::move(request)};
+}
+
+DownloadOutcome SpotSources::Download(const SpotRequest& request, std::string& page,
+                                      std::string& errorText, const HttpClientLimits& limits,
+                                      EventLoop* loop) {
+    if (request.source == SpotSource::WsprNet) {
+        return DownloadToStream(request.url, page, errorText, limits, loop);
+    }
+    HttpClient client(limits, loop);
+    if (!wsprLive_.testAddress.empty()) {
+        client.ConnectForTestsTo(wsprLive_.testAddress);
+    }
+    if (!wsprLive_.testAuthority.empty()) {
+        client.TrustAuthorityForTests(wsprLive_.testAuthority);
+    }
+    // Only a query that reached the server counts, whatever its answer, also when it throws.
+    struct CountIfSent {
+        const HttpClient& client;
+        WsprLiveRateRule& rate;
+        std::chrono::steady_clock::time_point sentAt;
+        ~CountIfSent() {
+            if (client.RequestSent()) {
+                rate.Count(sentAt);
+            }
+        }
+    } countIfSent{client, wsprLiveRate_, wsprLive_.now()};
+    return DownloadToStream(client, request.url, page, errorText,
+                            {ErrorReplyBody::FirstLineRead, WsprLiveFailureText});
+}
+
+SpotPage ReadSpotPage(SpotSource source, std::string page) {
+    SpotPage read;
+    if (source == SpotSource::WsprLive) {
+        read.spotLines = SpotLinesFromWsprLiveReply(page);
+        read.lines = SplitStreamLines(page);
+    } else {
+        // One pass over the bytes finds the rows, without a string per line; then the bytes
+        // become the page buffer's lines and are let go.
+        read.spotLines = ExtractSpotLinesFromPage(page);
+        read.lines = SplitStreamLines(std::exchange(page, {}));
+    }
+    return read;
+}

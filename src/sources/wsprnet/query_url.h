@@ -1,0 +1,44 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The spot database query: the band and line-limit values of the two drop-down
+// lists, the escaping of the two callsign fields, and the request URL built from
+// them. Pure text; it does not read any control and does not download anything.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "net/http_url.h"
+
+// Where the spot database lives. The program uses the public WSPR spot
+// database; tests point it at a server of their own.
+struct SpotDatabase {
+    std::string host = "www.wsprnet.org";
+    int port = 80;
+};
+
+// The band value sent for the band list's selected index: "all", "LF", "MF",
+// "160", ... "4" for 0 to 14; "" for any other index, such as -1 when the user
+// has typed into the field and nothing is selected.
+std::string BandValueAt(int index);
+
+// The line limit sent for the line-count list's selected index: "25" to "500"
+// for 0 to 7; "" for any other index (-1: typed, nothing selected).
+std::string LineLimitAt(int index);
+
+// The reporter callsign as it goes into the query: every "/" becomes "%2F" and
+// any byte a URL cannot carry as it is becomes %XX (see EscapeSpottedCallsign).
+std::string EscapeReporterCallsign(std::string_view text);
+
+// The spotted callsign as it goes into the query: "/" stays as it is; ASCII
+// letters, digits, "-", ".", "_" and "~" stay as they are; every other byte
+// (blank, "#", "&", "%", "?", "+", "=", control bytes, bytes from 0x80 up...)
+// becomes "%" and two upper-case hex digits, so a typed text can neither add a
+// query key nor cut the URL short nor break the request.
+std::string EscapeSpottedCallsign(std::string_view text);
+
+// The request URL, as its parts: the database's host and port, and the target, for example
+// /olddb?mode=html&band=all&limit=100&findcall=&findreporter=qq9zz%2F2&sort=date
+// Band and limit go in as given (they come from the tables above); the two callsigns are
+// escaped here, so pass them exactly as typed.
+HttpUrl BuildQueryUrl(const SpotDatabase& db, std::string_view band, std::string_view limit,
+                      std::string_view spottedCall, std::string_view reporterCall);

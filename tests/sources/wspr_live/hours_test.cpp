@@ -1,0 +1,71 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The 30-day query per UTC hour: its SQL, and its reply read into hours.
+#include "sources/wspr_live/hours.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "sources/wspr_live/callsign.h"
+
+namespace {
+
+const std::string kSpread =
+    "quantilesExact(0.099999999999, 0.499999999999, 0.899999999999)"
+    "(toInt16(snr) - toInt16(power))";
+const std::string kSelect = "SELECT toHour(time) AS hour, count(), " + kSpread + "[1], " + kSpread +
+                            "[2], " + kSpread + "[3] FROM wspr.rx WHERE ";
+
+TEST(WsprLiveHoursSqlTest, AsksTheSpotQuerysConditionsForThirtyDaysGroupedByHour) {
+    const struct {
+        WsprLiveQuery query;
+        std::string where;
+    } cases[] = {
+        {{8, 3, "pa/k9x", "qq9zz"}, "band = 14 AND tx_sign = 'PA/K9X' AND rx_sign = 'QQ9ZZ' AND "},
+        // The line count plays no part; no field filled in leaves only the time.
+        {{0, 7, "", ""}, ""},
+        {{-1, -1, "", "W1AW"}, "rx_sign = 'W1AW' AND "},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(BuildWsprLiveHoursSql(c.query),
+                  kSelect + c.where +
+                      "time >= now() - INTERVAL 30 DAY GROUP BY hour ORDER BY hour "
+                      "FORMAT TabSeparated");
+    }
+}
+
+TEST(WsprLiveHoursSqlTest, RefusesACallsignAsTheSpotQueryDoesAndGoesAsItsRequest) {
+    EXPECT_THROW(BuildWsprLiveHoursSql({0, 3, "K1ABC' OR 1=1", ""}), WsprLiveCallsignError);
+    EXPECT_THROW(BuildWsprLiveHoursRequest({0, 3, "", "a;b"}), WsprLiveCallsignError);
+    const HttpUrl request = BuildWsprLiveHoursRequest({8, 3, "", "QQ9ZZ"});
+    EXPECT_EQ(request.host, "db1.wspr.live");
+    EXPECT_EQ(request.port, 443);
+    EXPECT_EQ(request.target,
+              "/?query=" + PercentEncode(BuildWsprLiveHoursSql({8, 3, "", "QQ9ZZ"})));
+}
+
+TEST(WsprLiveHoursReplyTest, ReadsEachHoursRowAndSkipsRowsThatDoNotRead) {
+    const DayFigures day = HourFiguresFromWsprLiveReply(
+        "0\t3\t-60\t-58\t-50\n"
+        "5\t1\t-157\t-157\t-157\n"
+        "6\t2\t-40\t-45\t-30\n"      // percentiles out of order
+        "7\t0\t-40\t-40\t-40\n"      // no spots
+        "8\t2\t-40\t-40\n"           // four columns
+        "9\t2\t-40\t-40\t-30\t1\n"   // six
+        "10\t2\t-40\t-4x\t-30\n"     // a number that does not read
+        "11\t2\t+1\t2\t3\n"          // nor does a sign ClickHouse never writes
+        "24\t2\t-40\t-40\t-30\n"     // no such hour
+        "12\t3000000000\t1\t2\t3\n"  // a count beyond an int
+        "0\t9\t1\t1\t1\n"            // an hour again: the first row holds
+        "\n"
+        "23\t12\t-33\t-30\t-21\n"
+        "22\t4\t-1\t0\t1");  // cut short
+    DayFigures expected{};
+    expected[0] = {3, -60, -58, -50};
+    expected[5] = {1, -157, -157, -157};
+    expected[23] = {12, -33, -30, -21};
+    EXPECT_EQ(day, expected);
+    EXPECT_EQ(HourFiguresFromWsprLiveReply(""), DayFigures{});
+}
+
+}  // namespace
