@@ -1,0 +1,50 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The bands Linkwise asks the sources about, once: the band list's label, the value the legacy
+// page takes and wspr.live's band number of each. The band list, both queries and the openings
+// grid are made from this table; nothing else lists the bands.
+#pragma once
+
+#include <array>
+#include <optional>
+#include <string_view>
+
+struct Band {
+    // All three are needed: a row that leaves one out does not compile.
+    constexpr Band(std::string_view listLabel, std::string_view wsprNetValue, int wsprLiveNumber)
+        : label(listLabel), wsprNet(wsprNetValue), wsprLive(wsprLiveNumber) {}
+
+    std::string_view label;    // the band list's item
+    std::string_view wsprNet;  // the legacy page's band= value
+    int wsprLive;              // wspr.live's `band` column
+};
+
+// The band list's first item, before the bands: every band.
+inline constexpr std::string_view kAllBandsLabel = "All";
+inline constexpr std::string_view kAllBandsWsprNet = "all";
+
+// The bands from the lowest up, in the band list's order after "All".
+inline constexpr std::array<Band, 14> kBands{{
+    {"LF", "LF", -1},
+    {"MF", "MF", 0},
+    {"160m", "160", 1},
+    {"80m", "80", 3},
+    {"60m", "60", 5},
+    {"40m", "40", 7},
+    {"30m", "30", 10},
+    {"20m", "20", 14},
+    {"17m", "17", 18},
+    {"15m", "15", 21},
+    {"12m", "12", 24},
+    {"10m", "10", 28},
+    {"6m", "6", 50},
+    {"4m", "4", 70},
+}};
+
+// The band of the band list's item `index`: nothing for "All" (0), for a typed band (-1) and for
+// any index off the list.
+constexpr std::optional<Band> BandAtListIndex(int index) {
+    if (index < 1 || index > static_cast<int>(kBands.size())) {
+        return std::nullopt;
+    }
+    return kBands[static_cast<std::size_t>(index - 1)];
+}
