@@ -9,6 +9,7 @@
 #include "sources/wspr_live/hours.h"
 #include "sources/wspr_live/reply.h"
 #include "sources/wspr_live/status.h"
+#include "sources/wsprnet/row_extraction.h"
 
 namespace {
 

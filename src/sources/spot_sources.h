@@ -13,10 +13,10 @@
 #include <vector>
 
 #include "net/download_to_stream.h"
-#include "sources/wsprnet/query_url.h"
-#include "sources/wsprnet/row_extraction.h"
 #include "sources/wspr_live/query.h"
 #include "sources/wspr_live/rate.h"
+#include "sources/wsprnet/query_url.h"
+#include "spotlog/spot_lines.h"
 
 // The sources, in the order of the Source list's items.
 enum class SpotSource { WsprNet, WsprLive };

@@ -12,7 +12,7 @@
 #include <string>
 #include <string_view>
 
-#include "sources/wsprnet/row_extraction.h"
+#include "spotlog/spot_lines.h"
 
 // The spot lines of a reply's rows, in reply order. A row is skipped when it does not have
 // exactly ten columns; when its time is not `YYYY-MM-DD hh:mm:ss`; when a number does not read

@@ -8,33 +8,11 @@
 // make the spot lines displayable; lines without a marker are skipped.
 #pragma once
 
-#include <cstddef>
 #include <string>
 #include <string_view>
-#include <utility>
 #include <vector>
 
-// Spot lines in page order, held one after the other in a single buffer so that a page of many
-// rows costs no allocation per line.
-class SpotLines {
-  public:
-    SpotLines() = default;
-    // Lines written one after the other into `text`, line i ending at ends[i] (ascending).
-    SpotLines(std::string text, std::vector<std::size_t> ends)
-        : text_(std::move(text)), ends_(std::move(ends)) {}
-
-    std::size_t size() const { return ends_.size(); }
-    bool empty() const { return ends_.empty(); }
-    // Valid until this changes.
-    std::string_view operator[](std::size_t i) const;
-    std::vector<std::string_view> Views() const;
-    std::vector<std::string> Strings() const;
-
-  private:
-    friend class SpotLineWriter;
-    std::string text_;
-    std::vector<std::size_t> ends_;
-};
+#include "spotlog/spot_lines.h"
 
 // Every spot line of a downloaded page, from its bytes as they arrived: the page is split into
 // lines as the page buffer splits it (byte-order mark, CR, LF, CR LF) and each line goes through
