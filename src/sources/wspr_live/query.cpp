@@ -5,9 +5,9 @@
 #include <array>
 #include <cstddef>
 
-#include "sources/wsprnet/query_url.h"
 #include "sources/wspr_live/callsign.h"
-#include "text/ascii_case.h"
+#include "sources/wsprnet/query_url.h"
+#include "text/percent_encoding.h"
 
 namespace {
 
@@ -91,24 +91,6 @@ std::string BuildWsprLiveSql(const WsprLiveQuery& query) {
     sql += std::to_string(WsprLiveLineLimitAt(query.lineLimitIndex));
     sql += " FORMAT TabSeparated";
     return sql;
-}
-
-std::string PercentEncode(std::string_view text) {
-    static constexpr char kHex[] = "0123456789ABCDEF";
-    std::string out;
-    out.reserve(text.size() * 3);
-    for (const char ch : text) {
-        if (IsAsciiLetter(ch) || IsAsciiDigit(ch) || ch == '-' || ch == '.' || ch == '_' ||
-            ch == '~') {
-            out += ch;
-        } else {
-            const auto c = static_cast<unsigned char>(ch);
-            out += '%';
-            out += kHex[c >> 4];
-            out += kHex[c & 0x0F];
-        }
-    }
-    return out;
 }
 
 HttpUrl WsprLiveRequestFor(std::string_view sql) {

@@ -51,10 +51,6 @@ std::string WhereClause(const std::vector<std::string>& conditions);
 // checked first).
 std::string BuildWsprLiveSql(const WsprLiveQuery& query);
 
-// The SQL percent-encoded for a URL's query value: ASCII letters, digits, "-", ".", "_" and "~"
-// stay, every other byte becomes "%" and two upper-case hex digits.
-std::string PercentEncode(std::string_view text);
-
 // The request that asks `sql`: https to wspr.live's host on port 443, the target "/?query=" and
 // the encoded SQL.
 HttpUrl WsprLiveRequestFor(std::string_view sql);

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "sources/wspr_live/callsign.h"
+#include "text/percent_encoding.h"
 
 namespace {
 

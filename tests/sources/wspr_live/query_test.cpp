@@ -92,11 +92,6 @@ TEST(ClickHouseStringLiteralTest, EscapesBackslashAndQuote) {
     }
 }
 
-TEST(PercentEncodeTest, KeepsUnreservedBytesAndEncodesTheRest) {
-    EXPECT_EQ(PercentEncode("AZaz09-._~"), "AZaz09-._~");
-    EXPECT_EQ(PercentEncode("a b'=/&?#+%\n\xC3\x84"), "a%20b%27%3D%2F%26%3F%23%2B%25%0A%C3%84");
-}
-
 TEST(WsprLiveRequestTest, GoesToDb1WsprLiveOverHttpsWithTheEncodedSql) {
     const HttpUrl request = BuildWsprLiveRequest({8, 3, "", "qq9zz/2"});
     EXPECT_EQ(request.scheme, "https");
