@@ -4,13 +4,13 @@
 
 #include "text/ascii_case.h"
 
-std::string PercentEncode(std::string_view text) {
+std::string PercentEncode(std::string_view text, std::string_view keep) {
     static constexpr char kHex[] = "0123456789ABCDEF";
     std::string out;
     out.reserve(text.size() * 3);
     for (const char ch : text) {
         if (IsAsciiLetter(ch) || IsAsciiDigit(ch) || ch == '-' || ch == '.' || ch == '_' ||
-            ch == '~') {
+            ch == '~' || keep.find(ch) != std::string_view::npos) {
             out += ch;
         } else {
             const auto c = static_cast<unsigned char>(ch);

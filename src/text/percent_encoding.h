@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
-// The SQL percent-encoded for a URL's query value: ASCII letters, digits, "-", ".", "_" and "~"
-// stay, every other byte becomes "%" and two upper-case hex digits.
-std::string PercentEncode(std::string_view text);
+// `text` percent-encoded for a URL's query value: ASCII letters, digits, "-", ".", "_" and "~"
+// stay, and so does each byte that `keep` holds; every other byte becomes "%" and two upper-case
+// hex digits.
+std::string PercentEncode(std::string_view text, std::string_view keep = {});

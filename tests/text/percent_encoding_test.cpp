@@ -11,4 +11,10 @@ TEST(PercentEncodeTest, KeepsUnreservedBytesAndEncodesTheRest) {
     EXPECT_EQ(PercentEncode("a b'=/&?#+%\n\xC3\x84"), "a%20b%27%3D%2F%26%3F%23%2B%25%0A%C3%84");
 }
 
+TEST(PercentEncodeTest, KeepsTheBytesItIsToldToKeep) {
+    EXPECT_EQ(PercentEncode("pa/k1abc/p", "/"), "pa/k1abc/p");
+    EXPECT_EQ(PercentEncode("a/b c", "/"), "a/b%20c");
+    EXPECT_EQ(PercentEncode("a/b", ""), "a%2Fb");
+}
+
 }  // namespace

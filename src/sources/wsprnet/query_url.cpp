@@ -5,6 +5,8 @@
 #include <array>
 #include <cstddef>
 
+#include "text/percent_encoding.h"
+
 namespace {
 
 constexpr std::array<std::string_view, 15> kBandValues = {
@@ -21,34 +23,6 @@ std::string ValueAt(const std::array<std::string_view, N>& table, int index) {
     return std::string(table[static_cast<std::size_t>(index)]);
 }
 
-// ASCII only on purpose: a locale must not decide what leaves the program
-// unescaped.
-bool IsUnreserved(unsigned char c) {
-    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' ||
-           c == '.' || c == '_' || c == '~';
-}
-
-void AppendPercentEncoded(std::string& out, unsigned char c) {
-    static constexpr char kHex[] = "0123456789ABCDEF";
-    out += '%';
-    out += kHex[c >> 4];
-    out += kHex[c & 0x0F];
-}
-
-std::string EscapeCallsign(std::string_view text, bool keepSlash) {
-    std::string out;
-    out.reserve(text.size());
-    for (const char ch : text) {
-        const auto c = static_cast<unsigned char>(ch);
-        if (IsUnreserved(c) || (c == '/' && keepSlash)) {
-            out += ch;
-        } else {
-            AppendPercentEncoded(out, c);
-        }
-    }
-    return out;
-}
-
 }  // namespace
 
 std::string BandValueAt(int index) {
@@ -60,11 +34,11 @@ std::string LineLimitAt(int index) {
 }
 
 std::string EscapeReporterCallsign(std::string_view text) {
-    return EscapeCallsign(text, /*keepSlash=*/false);
+    return PercentEncode(text);
 }
 
 std::string EscapeSpottedCallsign(std::string_view text) {
-    return EscapeCallsign(text, /*keepSlash=*/true);
+    return PercentEncode(text, "/");
 }
 
 HttpUrl BuildQueryUrl(const SpotDatabase& db, std::string_view band, std::string_view limit,
