@@ -20,6 +20,16 @@ TEST(AsciiLowerTest, OnlyAsciiCapitalsChange) {
     EXPECT_EQ(AsciiLower('\xC9'), '\xC9');
 }
 
+TEST(AsciiUpperTest, OnlyAsciiSmallLettersChange) {
+    EXPECT_EQ(AsciiUpper('a'), 'A');
+    EXPECT_EQ(AsciiUpper('z'), 'Z');
+    EXPECT_EQ(AsciiUpper('A'), 'A');
+    EXPECT_EQ(AsciiUpper('`'), '`');  // just before 'a'
+    EXPECT_EQ(AsciiUpper('{'), '{');  // just after 'z'
+    EXPECT_EQ(AsciiUpper('\xE9'), '\xE9');
+    EXPECT_EQ(AsciiUpper("pa/k1abc/p \xC3\xA4"), "PA/K1ABC/P \xC3\xA4");
+}
+
 TEST(AsciiCaseComparisonTest, LettersInEitherCaseOtherBytesExactly) {
     constexpr auto equals = EqualsIgnoringAsciiCase;
     constexpr auto startsWith = StartsWithIgnoringAsciiCase;

@@ -7,6 +7,7 @@
 
 #include "sources/wspr_live/callsign.h"
 #include "sources/wsprnet/query_url.h"
+#include "text/ascii_case.h"
 #include "text/percent_encoding.h"
 
 namespace {
@@ -20,16 +21,6 @@ constexpr int kTypedLineLimit = 100;
 constexpr std::string_view kSelect =
     "SELECT time, tx_sign, frequency, snr, drift, tx_loc, power, rx_sign, rx_loc, distance "
     "FROM wspr.rx";
-
-std::string Upper(std::string_view text) {
-    std::string upper(text);
-    for (char& c : upper) {
-        if (c >= 'a' && c <= 'z') {
-            c = static_cast<char>(c - 'a' + 'A');
-        }
-    }
-    return upper;
-}
 
 }  // namespace
 
@@ -67,10 +58,11 @@ std::vector<std::string> WsprLiveConditions(const WsprLiveQuery& query) {
         conditions.push_back("band = " + std::to_string(band.number));
     }
     if (!query.spottedCall.empty()) {
-        conditions.push_back("tx_sign = " + ClickHouseStringLiteral(Upper(query.spottedCall)));
+        conditions.push_back("tx_sign = " + ClickHouseStringLiteral(AsciiUpper(query.spottedCall)));
     }
     if (!query.reporterCall.empty()) {
-        conditions.push_back("rx_sign = " + ClickHouseStringLiteral(Upper(query.reporterCall)));
+        conditions.push_back("rx_sign = " +
+                             ClickHouseStringLiteral(AsciiUpper(query.reporterCall)));
     }
     return conditions;
 }
