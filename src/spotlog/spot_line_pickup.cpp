@@ -2,6 +2,10 @@
 // Spot line pick-up: the fields of a spot line, one cut at a time.
 #include "spotlog/spot_line_pickup.h"
 
+namespace {
+
+// Deletes from the start up to and including the first ";"; without a ";" the text stays as it
+// is.
 void CutField(std::string& s) {
     const size_t separator = s.find(';');
     if (separator != std::string::npos) {
@@ -9,6 +13,7 @@ void CutField(std::string& s) {
     }
 }
 
+// The text before the first ";"; empty when there is no ";".
 std::string FirstField(std::string_view s) {
     const size_t separator = s.find(';');
     if (separator == std::string_view::npos) {
@@ -16,6 +21,8 @@ std::string FirstField(std::string_view s) {
     }
     return std::string(s.substr(0, separator));
 }
+
+}  // namespace
 
 SpotLineFields ReadSpotLineFields(std::string_view line) {
     SpotLineFields fields;

@@ -26,13 +26,6 @@ struct SpotLineFields {
 
 SpotLineFields ReadSpotLineFields(std::string_view line);
 
-// Deletes from the start up to and including the first ";"; without a ";"
-// the text stays as it is.
-void CutField(std::string& s);
-
-// The text before the first ";"; empty when there is no ";".
-std::string FirstField(std::string_view s);
-
 // What a spin field shows beside a picked-up value that it had to clamp:
 // "The spot reported -33 dB; this field holds -27 to 15 dB".
 std::string ClampedValueNote(int64_t reported, int min, int max, std::string_view unit);

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "sources/wsprnet/row_extraction.h"
 #include "sources/stream_lines.h"
+#include "sources/wsprnet/row_extraction.h"
 #include "support/net/spot_page.h"
 
 namespace {
@@ -63,6 +63,9 @@ INSTANTIATE_TEST_SUITE_P(
         PickUpCase{"EmptyLine", "", {"", "", "", "", ""}},
         PickUpCase{"NoSemicolon", "QQ1XYZ", {"", "", "", "", ""}},
         PickUpCase{"FourFields", "a;b;c;d", {"b", "c", "", "", ""}},
+        PickUpCase{"LastFieldEndedBySemicolon", "x;a;", {"a", "", "", "", ""}},
+        PickUpCase{"OnlySemicolons", "x;;", {"", "", "", "", ""}},
+        PickUpCase{"EmptyFieldBeforeAField", "x;;;F;", {"", "", "F", "", ""}},
         PickUpCase{"SnrNotAnInteger", "x;C;F;-2 1;0;L;37;", {"C", "F", "-2 1", "L", "37"}},
         PickUpCase{"SnrWithTrailingBlank", "x;C;F;-21 ;0;L;37;", {"C", "F", "-21 ", "L", "37"}},
         PickUpCase{"PowerBeyond64Bits",
@@ -75,24 +78,6 @@ TEST(ClampedValueNoteTest, NamesTheReportedValueAndTheRange) {
               "The spot reported -33 dB; this field holds -27 to 15 dB");
     EXPECT_EQ(ClampedValueNote(53, 0, 50, "dBm"),
               "The spot reported 53 dBm; this field holds 0 to 50 dBm");
-}
-
-TEST(SpotLineFieldTest, CutAndFirstFieldGoByTheFirstSemicolon) {
-    struct FieldCase {
-        std::string text;
-        std::string afterCut;
-        std::string firstField;
-    };
-    const FieldCase cases[] = {
-        {"a;b;c", "b;c", "a"}, {"abc", "abc", ""}, {";", "", ""},
-        {"", "", ""},          {";;x", ";x", ""},  {"a;", "", "a"},
-    };
-    for (const FieldCase& c : cases) {
-        std::string s = c.text;
-        CutField(s);
-        EXPECT_EQ(s, c.afterCut) << c.text;
-        EXPECT_EQ(FirstField(c.text), c.firstField) << c.text;
-    }
 }
 
 TEST(SpotLineFromPageTest, EveryRowOfAPagePicksUpItsSpot) {

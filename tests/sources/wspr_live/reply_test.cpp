@@ -37,18 +37,8 @@ TEST(WsprLiveReplyTest, TurnsEachRowIntoASpotLineInReplyOrder) {
 // The pick-up reads the spotted callsign, frequency, SNR, locator and power where it reads
 // them on a line of the legacy page.
 TEST(WsprLiveReplyTest, SpotLineHasThePickUpsFieldsInTheirPlaces) {
-    std::string s = Convert(kRow).at(0);
-    CutField(s);
-    EXPECT_EQ(FirstField(s), "K1ABC");
-    CutField(s);
-    EXPECT_EQ(FirstField(s), "14.097050");
-    CutField(s);
-    EXPECT_EQ(FirstField(s), "-21");
-    CutField(s);
-    CutField(s);
-    EXPECT_EQ(FirstField(s), "FN42");
-    CutField(s);
-    EXPECT_EQ(FirstField(s), "37");
+    EXPECT_EQ(ReadSpotLineFields(Convert(kRow).at(0)),
+              (SpotLineFields{"K1ABC", "14.097050", "-21", "FN42", "37"}));
 }
 
 TEST(WsprLiveReplyTest, WritesFrequencyInMegahertzWithSixDecimals) {
