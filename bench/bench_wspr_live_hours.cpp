@@ -21,7 +21,7 @@
 namespace {
 
 // 20m, the largest log (500 lines), every spot of one reporter: the question of a busy reporter.
-const WsprLiveQuery kQuery{8, 7, "", "QQ9ZZ"};
+const SpotQueryFields kQuery{8, 7, "", "QQ9ZZ"};
 
 // The seeding time of each server, for the report.
 std::map<int64_t, double> seedSeconds;

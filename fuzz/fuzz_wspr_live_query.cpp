@@ -98,7 +98,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         return 0;
     }
     const std::string_view bytes(reinterpret_cast<const char*>(data), size);
-    WsprLiveQuery query;
+    SpotQueryFields query;
     query.bandIndex = static_cast<int8_t>(bytes[0]);
     query.lineLimitIndex = static_cast<int8_t>(bytes[1]);
     // The two callsigns, split at the first NUL.

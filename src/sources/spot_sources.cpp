@@ -35,7 +35,7 @@ SpotSources::SpotSources(SpotDatabase wsprNet, WsprLiveAccess wsprLive)
 std::optional<SpotRequest> SpotSources::Request(const SpotQuery& query,
                                                 std::string& refusal) const {
     refusal.clear();
-    const WsprLiveQuery& fields = query.fields;
+    const SpotQueryFields& fields = query.fields;
     if (query.source == SpotSource::WsprNet) {
         return SpotRequest{query.source, BuildQueryUrl(wsprNet_, BandValueAt(fields.bandIndex),
                                                        LineLimitAt(fields.lineLimitIndex),
@@ -54,7 +54,7 @@ std::optional<SpotRequest> SpotSources::HoursRequest(const SpotQuery& query,
 }
 
 std::optional<SpotRequest> SpotSources::WsprLiveRequestOrRefusal(
-    HttpUrl (*build)(const WsprLiveQuery&), const WsprLiveQuery& fields,
+    HttpUrl (*build)(const SpotQueryFields&), const SpotQueryFields& fields,
     std::string& refusal) const {
     HttpUrl request;
     try {

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "net/download_to_stream.h"
+#include "sources/query_fields.h"
 #include "sources/wspr_live/query.h"
 #include "sources/wspr_live/rate.h"
 #include "sources/wsprnet/query_url.h"
@@ -27,7 +28,7 @@ SpotSource SpotSourceAt(int index);
 // The query fields as Get log finds them, and the source they go to.
 struct SpotQuery {
     SpotSource source = SpotSource::WsprNet;
-    WsprLiveQuery fields;  // band and line-count items, callsigns as typed
+    SpotQueryFields fields;  // band and line-count items, callsigns as typed
 };
 
 // One GET that a source agreed to send.
@@ -76,8 +77,8 @@ class SpotSources {
 
   private:
     // The wspr.live request `build` makes of `fields`, or the reason none may go.
-    std::optional<SpotRequest> WsprLiveRequestOrRefusal(HttpUrl (*build)(const WsprLiveQuery&),
-                                                        const WsprLiveQuery& fields,
+    std::optional<SpotRequest> WsprLiveRequestOrRefusal(HttpUrl (*build)(const SpotQueryFields&),
+                                                        const SpotQueryFields& fields,
                                                         std::string& refusal) const;
 
     SpotDatabase wsprNet_;

@@ -20,7 +20,7 @@ TEST(SpotSourcesTest, TheSourceListsItemsAreWsprNetThenWsprLive) {
 TEST(SpotSourcesTest, EachSourceGetsItsOwnRequest) {
     const SpotSources sources(SpotDatabase{"127.0.0.1", 8080});
     std::string refusal = "stale";
-    const WsprLiveQuery fields{8, 0, "k1abc", "qq9zz/2"};
+    const SpotQueryFields fields{8, 0, "k1abc", "qq9zz/2"};
 
     const auto legacy = sources.Request({SpotSource::WsprNet, fields}, refusal);
     ASSERT_TRUE(legacy);

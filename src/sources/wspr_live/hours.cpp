@@ -73,7 +73,7 @@ std::optional<HourRow> ReadRow(std::string_view row) {
 
 }  // namespace
 
-std::string BuildWsprLiveHoursSql(const WsprLiveQuery& query) {
+std::string BuildWsprLiveHoursSql(const SpotQueryFields& query) {
     std::vector<std::string> conditions = WsprLiveConditions(query);
     conditions.push_back("time >= now() - INTERVAL " + std::to_string(kWsprLiveHoursDays) + " DAY");
     return "SELECT toHour(time) AS hour, count(), " + PercentileAt(1) + ", " + PercentileAt(2) +
@@ -81,7 +81,7 @@ std::string BuildWsprLiveHoursSql(const WsprLiveQuery& query) {
            " GROUP BY hour ORDER BY hour FORMAT TabSeparated";
 }
 
-HttpUrl BuildWsprLiveHoursRequest(const WsprLiveQuery& query) {
+HttpUrl BuildWsprLiveHoursRequest(const SpotQueryFields& query) {
     return WsprLiveRequestFor(BuildWsprLiveHoursSql(query));
 }
 

@@ -27,10 +27,10 @@ inline constexpr int kWsprLiveHoursDays = 30;
 // toInt16(snr) - toInt16(power) by quantilesExact FROM wspr.rx WHERE <the spot query's conditions>
 // AND time >= now() - INTERVAL 30 DAY GROUP BY hour ORDER BY hour FORMAT TabSeparated. At most 24
 // rows, whatever the number of spots. Throws as BuildWsprLiveSql.
-std::string BuildWsprLiveHoursSql(const WsprLiveQuery& query);
+std::string BuildWsprLiveHoursSql(const SpotQueryFields& query);
 
 // The request for it; throws as BuildWsprLiveSql.
-HttpUrl BuildWsprLiveHoursRequest(const WsprLiveQuery& query);
+HttpUrl BuildWsprLiveHoursRequest(const SpotQueryFields& query);
 
 // The hours of a reply: each row `hour\tcount\tp10\tmedian\tp90`. A row is skipped when it does
 // not have five columns, when a number does not read (an hour 0 to 23, a count of at least 1

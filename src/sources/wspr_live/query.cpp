@@ -6,7 +6,6 @@
 #include <cstddef>
 
 #include "sources/wspr_live/callsign.h"
-#include "sources/wsprnet/query_url.h"
 #include "text/ascii_case.h"
 #include "text/percent_encoding.h"
 
@@ -15,8 +14,6 @@ namespace {
 // wspr.live's band numbers, in the order of the band list's items after "All": LF, MF, 160m,
 // 80m, 60m, 40m, 30m, 20m, 17m, 15m, 12m, 10m, 6m, 4m.
 constexpr std::array<int, 14> kBandNumbers = {-1, 0, 1, 3, 5, 7, 10, 14, 18, 21, 24, 28, 50, 70};
-
-constexpr int kTypedLineLimit = 100;
 
 constexpr std::string_view kSelect =
     "SELECT time, tx_sign, frequency, snr, drift, tx_loc, power, rx_sign, rx_loc, distance "
@@ -31,11 +28,6 @@ WsprLiveBand WsprLiveBandAt(int index) {
     return {false, kBandNumbers[static_cast<std::size_t>(index - 1)]};
 }
 
-int WsprLiveLineLimitAt(int index) {
-    const std::string limit = LineLimitAt(index);
-    return limit.empty() ? kTypedLineLimit : std::stoi(limit);
-}
-
 std::string ClickHouseStringLiteral(std::string_view text) {
     std::string literal = "'";
     for (const char c : text) {
@@ -48,7 +40,7 @@ std::string ClickHouseStringLiteral(std::string_view text) {
     return literal;
 }
 
-std::vector<std::string> WsprLiveConditions(const WsprLiveQuery& query) {
+std::vector<std::string> WsprLiveConditions(const SpotQueryFields& query) {
     CheckWsprLiveCallsign(query.spottedCall);
     CheckWsprLiveCallsign(query.reporterCall);
 
@@ -76,7 +68,7 @@ std::string WhereClause(const std::vector<std::string>& conditions) {
     return clause;
 }
 
-std::string BuildWsprLiveSql(const WsprLiveQuery& query) {
+std::string BuildWsprLiveSql(const SpotQueryFields& query) {
     std::string sql(kSelect);
     sql += WhereClause(WsprLiveConditions(query));
     sql += " ORDER BY time DESC LIMIT ";
@@ -89,6 +81,6 @@ HttpUrl WsprLiveRequestFor(std::string_view sql) {
     return HttpUrl{"https", std::string(kWsprLiveHost), 443, "/?query=" + PercentEncode(sql)};
 }
 
-HttpUrl BuildWsprLiveRequest(const WsprLiveQuery& query) {
+HttpUrl BuildWsprLiveRequest(const SpotQueryFields& query) {
     return WsprLiveRequestFor(BuildWsprLiveSql(query));
 }

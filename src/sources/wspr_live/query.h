@@ -8,17 +8,10 @@
 #include <vector>
 
 #include "net/http_url.h"
+#include "sources/query_fields.h"
 
 // The host that serves wspr.live's database.
 inline constexpr std::string_view kWsprLiveHost = "db1.wspr.live";
-
-// What the window asks for, as the query fields stand when Get log is pressed.
-struct WsprLiveQuery {
-    int bandIndex = 0;         // the band list's selected item; -1 when typed into
-    int lineLimitIndex = 3;    // the line-count list's selected item; -1 when typed into
-    std::string spottedCall;   // as typed
-    std::string reporterCall;  // as typed
-};
 
 // The wspr.live band number of the band list's item, or nothing: "All" (0) and a typed band
 // (-1, any index off the list) ask for every band.
@@ -28,9 +21,6 @@ struct WsprLiveBand {
 };
 WsprLiveBand WsprLiveBandAt(int index);
 
-// The number of rows asked for: the line-count list's item, 100 when the list was typed into.
-int WsprLiveLineLimitAt(int index);
-
 // `text` as a ClickHouse string literal: in single quotes, with backslash and quote escaped by a
 // backslash. Any bytes may go in; the literal ends only at its closing quote.
 std::string ClickHouseStringLiteral(std::string_view text);
@@ -38,7 +28,7 @@ std::string ClickHouseStringLiteral(std::string_view text);
 // The conditions that `query`'s filled-in fields ask for, in this order: `band = B`,
 // `tx_sign = 'S'`, `rx_sign = 'R'`, callsigns in upper case. Throws WsprLiveCallsignError for a
 // callsign that IsWsprLiveCallsign refuses (the spotted callsign is checked first).
-std::vector<std::string> WsprLiveConditions(const WsprLiveQuery& query);
+std::vector<std::string> WsprLiveConditions(const SpotQueryFields& query);
 
 // " WHERE a AND b ...", or nothing for no conditions.
 std::string WhereClause(const std::vector<std::string>& conditions);
@@ -49,11 +39,11 @@ std::string WhereClause(const std::vector<std::string>& conditions);
 // FORMAT TabSeparated, one condition for each field filled in, callsigns in upper case. Throws
 // WsprLiveCallsignError for a callsign that IsWsprLiveCallsign refuses (the spotted callsign is
 // checked first).
-std::string BuildWsprLiveSql(const WsprLiveQuery& query);
+std::string BuildWsprLiveSql(const SpotQueryFields& query);
 
 // The request that asks `sql`: https to wspr.live's host on port 443, the target "/?query=" and
 // the encoded SQL.
 HttpUrl WsprLiveRequestFor(std::string_view sql);
 
 // The request for `query`; throws as BuildWsprLiveSql.
-HttpUrl BuildWsprLiveRequest(const WsprLiveQuery& query);
+HttpUrl BuildWsprLiveRequest(const SpotQueryFields& query);

@@ -12,9 +12,6 @@ namespace {
 constexpr std::array<std::string_view, 15> kBandValues = {
     "all", "LF", "MF", "160", "80", "60", "40", "30", "20", "17", "15", "12", "10", "6", "4"};
 
-constexpr std::array<std::string_view, 8> kLineLimits = {"25",  "50",  "75",  "100",
-                                                         "150", "200", "250", "500"};
-
 template <std::size_t N>
 std::string ValueAt(const std::array<std::string_view, N>& table, int index) {
     if (index < 0 || static_cast<std::size_t>(index) >= N) {
@@ -27,10 +24,6 @@ std::string ValueAt(const std::array<std::string_view, N>& table, int index) {
 
 std::string BandValueAt(int index) {
     return ValueAt(kBandValues, index);
-}
-
-std::string LineLimitAt(int index) {
-    return ValueAt(kLineLimits, index);
 }
 
 std::string EscapeReporterCallsign(std::string_view text) {

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "net/http_url.h"
+#include "sources/query_fields.h"
 
 // Where the spot database lives. The program uses the public WSPR spot
 // database; tests point it at a server of their own.
@@ -20,10 +21,6 @@ struct SpotDatabase {
 // "160", ... "4" for 0 to 14; "" for any other index, such as -1 when the user
 // has typed into the field and nothing is selected.
 std::string BandValueAt(int index);
-
-// The line limit sent for the line-count list's selected index: "25" to "500"
-// for 0 to 7; "" for any other index (-1: typed, nothing selected).
-std::string LineLimitAt(int index);
 
 // The reporter callsign as it goes into the query: every "/" becomes "%2F" and
 // any byte a URL cannot carry as it is becomes %XX (see EscapeSpottedCallsign).

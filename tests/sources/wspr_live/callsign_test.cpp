@@ -55,7 +55,7 @@ TEST(WsprLiveCallsignTest, RefusesHostileTextsBeforeAnyQueryIsBuilt) {
     for (const std::string& text : hostile) {
         EXPECT_FALSE(IsWsprLiveCallsign(text)) << text;
         for (int field = 0; field < 2; ++field) {
-            WsprLiveQuery query;
+            SpotQueryFields query;
             (field == 0 ? query.spottedCall : query.reporterCall) = text;
             EXPECT_THROW(BuildWsprLiveRequest(query), WsprLiveCallsignError) << text;
         }

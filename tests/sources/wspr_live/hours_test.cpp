@@ -19,7 +19,7 @@ const std::string kSelect = "SELECT toHour(time) AS hour, count(), " + kSpread +
 
 TEST(WsprLiveHoursSqlTest, AsksTheSpotQuerysConditionsForThirtyDaysGroupedByHour) {
     const struct {
-        WsprLiveQuery query;
+        SpotQueryFields query;
         std::string where;
     } cases[] = {
         {{8, 3, "pa/k9x", "qq9zz"}, "band = 14 AND tx_sign = 'PA/K9X' AND rx_sign = 'QQ9ZZ' AND "},

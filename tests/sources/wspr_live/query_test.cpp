@@ -34,18 +34,9 @@ TEST(WsprLiveBandTest, GivesWsprLiveBandNumbersAndNoneForAllOrTyped) {
     }
 }
 
-TEST(WsprLiveLineLimitTest, GivesTheItemsNumberAnd100WhenTyped) {
-    const int expected[] = {25, 50, 75, 100, 150, 200, 250, 500};
-    for (int i = 0; i < 8; ++i) {
-        EXPECT_EQ(WsprLiveLineLimitAt(i), expected[i]) << i;
-    }
-    EXPECT_EQ(WsprLiveLineLimitAt(-1), 100);
-    EXPECT_EQ(WsprLiveLineLimitAt(8), 100);
-}
-
 TEST(WsprLiveSqlTest, HasOneConditionPerFilledFieldJoinedByAnd) {
     const struct {
-        WsprLiveQuery query;
+        SpotQueryFields query;
         std::string where;
         int limit;
     } cases[] = {
@@ -68,7 +59,7 @@ TEST(WsprLiveSqlTest, HasOneConditionPerFilledFieldJoinedByAnd) {
 }
 
 TEST(WsprLiveSqlTest, ChecksTheSpottedCallsignFirst) {
-    WsprLiveQuery query{0, 3, "a'", "b'"};
+    SpotQueryFields query{0, 3, "a'", "b'"};
     try {
         BuildWsprLiveSql(query);
         FAIL() << "no error";

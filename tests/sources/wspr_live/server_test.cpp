@@ -20,7 +20,7 @@ namespace {
 using Lines = std::vector<std::string>;
 
 // The program's query sent by the program's client, the server's reply read as the window does.
-Lines Ask(const ClickHouseServer& server, const WsprLiveQuery& query) {
+Lines Ask(const ClickHouseServer& server, const SpotQueryFields& query) {
     std::string reply;
     HttpClient client;
     EXPECT_TRUE(client.Get(
@@ -47,7 +47,7 @@ TEST_F(WsprLiveServerTest, TheProgramsQueriesGiveTheNewestMatchingSpotsFirst) {
                                   WsprRxRowAt(2, 0, "G3ZZZ", "QQ9ZZ/2"),
                               });
     const struct {
-        WsprLiveQuery query;  // band index, line-count index, spotted, reporter
+        SpotQueryFields query;  // band index, line-count index, spotted, reporter
         Lines lines;
     } cases[] = {
         {{0, 3, "", ""},

@@ -24,16 +24,6 @@ TEST(BandValueAtTest, GivesTheValueOfEachItemAndNothingOutsideTheList) {
     }
 }
 
-TEST(LineLimitAtTest, GivesTheValueOfEachItemAndNothingOutsideTheList) {
-    const IndexCase cases[] = {
-        {-1, ""},   {0, "25"},  {1, "50"},  {2, "75"},  {3, "100"},
-        {4, "150"}, {5, "200"}, {6, "250"}, {7, "500"}, {8, ""},
-    };
-    for (const auto& c : cases) {
-        EXPECT_EQ(LineLimitAt(c.index), c.value) << "index " << c.index;
-    }
-}
-
 struct EscapeCase {
     std::string typed;
     const char* reporter;
