@@ -8,6 +8,7 @@
 #include <string>
 
 #include "main_window_fixture.h"
+#include "sources/bands.h"
 #include "support/net/fake_spot_server.h"
 
 namespace {
@@ -40,17 +41,15 @@ class QueryChoicesTest : public MainWindowTest {
 };
 
 TEST_F(QueryChoicesTest, EveryBandItemSendsItsValue) {
-    const struct {
-        const char* item;
-        const char* value;
-    } bands[] = {{"All", "all"}, {"LF", "LF"},  {"MF", "MF"},  {"160m", "160"}, {"80m", "80"},
-                 {"60m", "60"},  {"40m", "40"}, {"30m", "30"}, {"20m", "20"},   {"17m", "17"},
-                 {"15m", "15"},  {"12m", "12"}, {"10m", "10"}, {"6m", "6"},     {"4m", "4"}};
-    ASSERT_EQ(frm->cbBand.Items().size(), std::size(bands));
-    for (int i = 0; i < static_cast<int>(std::size(bands)); ++i) {
-        frm->cbBand.SetItemIndex(i);
-        EXPECT_EQ(frm->cbBand.Text(), bands[i].item);
-        EXPECT_EQ(SentRequestLine(), RequestLine(bands[i].value, "100")) << bands[i].item;
+    ASSERT_EQ(frm->cbBand.Items().size(), kBands.size() + 1);
+    frm->cbBand.SetItemIndex(0);
+    EXPECT_EQ(frm->cbBand.Text(), kAllBandsLabel);
+    EXPECT_EQ(SentRequestLine(), RequestLine(std::string(kAllBandsWsprNet), "100"));
+    for (std::size_t i = 0; i < kBands.size(); ++i) {
+        frm->cbBand.SetItemIndex(static_cast<int>(i) + 1);
+        EXPECT_EQ(frm->cbBand.Text(), kBands[i].label);
+        EXPECT_EQ(SentRequestLine(), RequestLine(std::string(kBands[i].wsprNet), "100"))
+            << kBands[i].label;
     }
 }
 

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "main_window_fixture.h"
+#include "sources/bands.h"
 
 namespace {
 
@@ -472,8 +473,12 @@ TEST_F(MainWindowTest, ListsAndFixedTextsAreThoseOfTheLayout) {
               (Items{"Threshold levels", "WSPR - 27dB", "JT65 -24 dB", "Olivia -17 dB",
                      "PSK31 -7 dB", "CW -1 dB", "RTTY +5 dB", "SSB +10 dB"}));
     EXPECT_EQ(frm->ComboBox2.ItemIndex(), 0);
-    EXPECT_EQ(frm->cbBand.Items(), (Items{"All", "LF", "MF", "160m", "80m", "60m", "40m", "30m",
-                                          "20m", "17m", "15m", "12m", "10m", "6m", "4m"}));
+    // The band list is the layout's, and must say what the band table holds, row for row.
+    Items bands{std::string(kAllBandsLabel)};
+    for (const Band& band : kBands) {
+        bands.emplace_back(band.label);
+    }
+    EXPECT_EQ(frm->cbBand.Items(), bands);
     EXPECT_EQ(frm->cbBand.ItemIndex(), 0);
     EXPECT_EQ(frm->cbLines.Items(), (Items{"25", "50", "75", "100", "150", "200", "250", "500"}));
     EXPECT_EQ(frm->cbLines.ItemIndex(), 3);

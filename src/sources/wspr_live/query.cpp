@@ -2,18 +2,14 @@
 // The SQL and the request URL of a wspr.live query.
 #include "sources/wspr_live/query.h"
 
-#include <array>
-#include <cstddef>
+#include <optional>
 
+#include "sources/bands.h"
 #include "sources/wspr_live/callsign.h"
 #include "text/ascii_case.h"
 #include "text/percent_encoding.h"
 
 namespace {
-
-// wspr.live's band numbers, in the order of the band list's items after "All": LF, MF, 160m,
-// 80m, 60m, 40m, 30m, 20m, 17m, 15m, 12m, 10m, 6m, 4m.
-constexpr std::array<int, 14> kBandNumbers = {-1, 0, 1, 3, 5, 7, 10, 14, 18, 21, 24, 28, 50, 70};
 
 constexpr std::string_view kSelect =
     "SELECT time, tx_sign, frequency, snr, drift, tx_loc, power, rx_sign, rx_loc, distance "
@@ -22,10 +18,8 @@ constexpr std::string_view kSelect =
 }  // namespace
 
 WsprLiveBand WsprLiveBandAt(int index) {
-    if (index < 1 || static_cast<std::size_t>(index) > kBandNumbers.size()) {
-        return {};
-    }
-    return {false, kBandNumbers[static_cast<std::size_t>(index - 1)]};
+    const std::optional<Band> band = BandAtListIndex(index);
+    return band ? WsprLiveBand{false, band->wsprLive} : WsprLiveBand{};
 }
 
 std::string ClickHouseStringLiteral(std::string_view text) {

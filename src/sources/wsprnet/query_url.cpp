@@ -2,28 +2,17 @@
 // The spot database query URL and the escaping of the callsign fields in it.
 #include "sources/wsprnet/query_url.h"
 
-#include <array>
-#include <cstddef>
+#include <optional>
 
+#include "sources/bands.h"
 #include "text/percent_encoding.h"
 
-namespace {
-
-constexpr std::array<std::string_view, 15> kBandValues = {
-    "all", "LF", "MF", "160", "80", "60", "40", "30", "20", "17", "15", "12", "10", "6", "4"};
-
-template <std::size_t N>
-std::string ValueAt(const std::array<std::string_view, N>& table, int index) {
-    if (index < 0 || static_cast<std::size_t>(index) >= N) {
-        return {};
-    }
-    return std::string(table[static_cast<std::size_t>(index)]);
-}
-
-}  // namespace
-
 std::string BandValueAt(int index) {
-    return ValueAt(kBandValues, index);
+    if (index == 0) {
+        return std::string(kAllBandsWsprNet);
+    }
+    const std::optional<Band> band = BandAtListIndex(index);
+    return band ? std::string(band->wsprNet) : std::string();
 }
 
 std::string EscapeReporterCallsign(std::string_view text) {

@@ -17,9 +17,10 @@ struct SpotDatabase {
     int port = 80;
 };
 
-// The band value sent for the band list's selected index: "all", "LF", "MF",
-// "160", ... "4" for 0 to 14; "" for any other index, such as -1 when the user
-// has typed into the field and nothing is selected.
+// The band value sent for the band list's selected index: "all" for 0, then
+// each band's value from kBands ("LF" for 1 ... "4" for 14); "" for any other
+// index, such as -1 when the user has typed into the field and nothing is
+// selected.
 std::string BandValueAt(int index);
 
 // The reporter callsign as it goes into the query: every "/" becomes "%2F" and

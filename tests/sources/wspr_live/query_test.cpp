@@ -14,16 +14,14 @@ constexpr const char* kSelect =
     "SELECT time, tx_sign, frequency, snr, drift, tx_loc, power, rx_sign, rx_loc, distance FROM "
     "wspr.rx";
 
+// The numbers themselves are kBands'; what matters here is that each item finds its own.
 TEST(WsprLiveBandTest, GivesWsprLiveBandNumbersAndNoneForAllOrTyped) {
     const struct {
         int index;
         bool any;
         int number;
     } cases[] = {
-        {-1, true, 0},   {0, true, 0},    {1, false, -1},  {2, false, 0},   {3, false, 1},
-        {4, false, 3},   {5, false, 5},   {6, false, 7},   {7, false, 10},  {8, false, 14},
-        {9, false, 18},  {10, false, 21}, {11, false, 24}, {12, false, 28}, {13, false, 50},
-        {14, false, 70}, {15, true, 0},
+        {-1, true, 0}, {0, true, 0}, {1, false, -1}, {8, false, 14}, {14, false, 70}, {15, true, 0},
     };
     for (const auto& c : cases) {
         const WsprLiveBand band = WsprLiveBandAt(c.index);

@@ -13,11 +13,10 @@ struct IndexCase {
     const char* value;
 };
 
+// The values themselves are kBands'; what matters here is that each item finds its own.
 TEST(BandValueAtTest, GivesTheValueOfEachItemAndNothingOutsideTheList) {
     const IndexCase cases[] = {
-        {-1, ""},   {0, "all"}, {1, "LF"}, {2, "MF"}, {3, "160"}, {4, "80"},
-        {5, "60"},  {6, "40"},  {7, "30"}, {8, "20"}, {9, "17"},  {10, "15"},
-        {11, "12"}, {12, "10"}, {13, "6"}, {14, "4"}, {15, ""},   {1000, ""},
+        {-1, ""}, {0, "all"}, {1, "LF"}, {8, "20"}, {14, "4"}, {15, ""}, {1000, ""},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(BandValueAt(c.index), c.value) << "index " << c.index;

@@ -1,0 +1,35 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Tests of the band table: each band once, and the band list's items finding their rows.
+#include "sources/bands.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string_view>
+
+namespace {
+
+// A row copied for a new band and left half edited asks one source for the wrong band.
+TEST(BandsTest, NoTwoBandsShareALabelOrAValueOfEitherSource) {
+    std::set<std::string_view> labels{kAllBandsLabel};
+    std::set<std::string_view> wsprNetValues{kAllBandsWsprNet};
+    std::set<int> wsprLiveNumbers;
+    for (const Band& band : kBands) {
+        EXPECT_TRUE(labels.insert(band.label).second) << band.label;
+        EXPECT_TRUE(wsprNetValues.insert(band.wsprNet).second) << band.label;
+        EXPECT_TRUE(wsprLiveNumbers.insert(band.wsprLive).second) << band.label;
+    }
+}
+
+TEST(BandsTest, TheListsItemsAfterAllAreTheRowsInOrder) {
+    EXPECT_FALSE(BandAtListIndex(-1));
+    EXPECT_FALSE(BandAtListIndex(0));
+    for (std::size_t i = 0; i < kBands.size(); ++i) {
+        const std::optional<Band> band = BandAtListIndex(static_cast<int>(i) + 1);
+        ASSERT_TRUE(band) << i;
+        EXPECT_EQ(band->label, kBands[i].label);
+    }
+    EXPECT_FALSE(BandAtListIndex(static_cast<int>(kBands.size()) + 1));
+}
+
+}  // namespace
