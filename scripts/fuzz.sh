@@ -2,8 +2,8 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the libFuzzer targets with clang in build-fuzz and runs each of them for
 # FUZZ_SECONDS (default 60). Usage: scripts/fuzz.sh [target...], where a target is
-# row_extraction, stream_lines, str_to_int, http_headers or wspr_live_query (all when none is
-# given).
+# row_extraction, stream_lines, str_to_int, http_headers, wspr_live_query or tsv_reader (all
+# when none is given).
 # Inputs that found something new go to build-fuzz/corpus/<target>, a crashing
 # input to build-fuzz/crashes/<target>-*. Exits non-zero when any target fails.
 set -eu
@@ -11,7 +11,7 @@ cd "$(dirname "$0")/.."
 
 SECONDS_PER_TARGET=${FUZZ_SECONDS:-60}
 BUILD_DIR=build-fuzz
-ALL_TARGETS="row_extraction stream_lines str_to_int http_headers wspr_live_query"
+ALL_TARGETS="row_extraction stream_lines str_to_int http_headers wspr_live_query tsv_reader"
 TARGETS=${*:-$ALL_TARGETS}
 
 for target in $TARGETS; do

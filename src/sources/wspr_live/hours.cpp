@@ -2,12 +2,13 @@
 // The 30-day query per UTC hour for wspr.live, and its reply read into hours.
 #include "sources/wspr_live/hours.h"
 
-#include <array>
 #include <charconv>
 #include <cstddef>
 #include <optional>
 #include <string>
 #include <vector>
+
+#include "sources/wspr_live/tsv_reader.h"
 
 namespace {
 
@@ -42,28 +43,17 @@ struct HourRow {
     HourFigures figures;
 };
 
-std::optional<HourRow> ReadRow(std::string_view row) {
-    std::array<std::string_view, 5> columns;
-    std::size_t column = 0;
-    while (true) {
-        const std::size_t tab = row.find('\t');
-        if (column == columns.size()) {
-            return std::nullopt;
-        }
-        columns[column++] = row.substr(0, tab);
-        if (tab == std::string_view::npos) {
-            break;
-        }
-        row.remove_prefix(tab + 1);
-    }
-    if (column != columns.size()) {
+// The hour of the current row of `rows`, or nothing when the row does not read. Numbers are read
+// as ClickHouse writes them, so their Raw fields.
+std::optional<HourRow> ReadRow(const TsvReader& rows) {
+    if (rows.size() != 5) {
         return std::nullopt;
     }
-    const auto hour = ReadNumber<int>(columns[0]);
-    const auto count = ReadNumber<int>(columns[1]);
-    const auto p10 = ReadNumber<int64_t>(columns[2]);
-    const auto median = ReadNumber<int64_t>(columns[3]);
-    const auto p90 = ReadNumber<int64_t>(columns[4]);
+    const auto hour = ReadNumber<int>(rows.Raw(0));
+    const auto count = ReadNumber<int>(rows.Raw(1));
+    const auto p10 = ReadNumber<int64_t>(rows.Raw(2));
+    const auto median = ReadNumber<int64_t>(rows.Raw(3));
+    const auto p90 = ReadNumber<int64_t>(rows.Raw(4));
     if (!hour || !count || !p10 || !median || !p90 || *hour < 0 || *hour >= kHoursPerDay ||
         *count < 1 || *p10 > *median || *median > *p90) {
         return std::nullopt;
@@ -87,18 +77,14 @@ HttpUrl BuildWsprLiveHoursRequest(const SpotQueryFields& query) {
 
 DayFigures HourFiguresFromWsprLiveReply(std::string_view reply) {
     DayFigures day{};
-    while (true) {
-        const std::size_t end = reply.find('\n');
-        if (end == std::string_view::npos) {
-            break;  // a last row without its line feed may have been cut
-        }
-        if (const std::optional<HourRow> row = ReadRow(reply.substr(0, end))) {
+    TsvReader rows(reply);
+    while (rows.Next()) {
+        if (const std::optional<HourRow> row = ReadRow(rows)) {
             HourFigures& hour = day[static_cast<std::size_t>(row->hour)];
             if (hour.count == 0) {
                 hour = row->figures;
             }
         }
-        reply.remove_prefix(end + 1);
     }
     return day;
 }

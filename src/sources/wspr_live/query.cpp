@@ -6,16 +6,9 @@
 
 #include "sources/bands.h"
 #include "sources/wspr_live/callsign.h"
+#include "sources/wspr_live/spot_columns.h"
 #include "text/ascii_case.h"
 #include "text/percent_encoding.h"
-
-namespace {
-
-constexpr std::string_view kSelect =
-    "SELECT time, tx_sign, frequency, snr, drift, tx_loc, power, rx_sign, rx_loc, distance "
-    "FROM wspr.rx";
-
-}  // namespace
 
 WsprLiveBand WsprLiveBandAt(int index) {
     const std::optional<Band> band = BandAtListIndex(index);
@@ -63,7 +56,7 @@ std::string WhereClause(const std::vector<std::string>& conditions) {
 }
 
 std::string BuildWsprLiveSql(const SpotQueryFields& query) {
-    std::string sql(kSelect);
+    std::string sql = "SELECT " + SpotSelectList() + " FROM wspr.rx";
     sql += WhereClause(WsprLiveConditions(query));
     sql += " ORDER BY time DESC LIMIT ";
     sql += std::to_string(WsprLiveLineLimitAt(query.lineLimitIndex));

@@ -1,56 +1,26 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// wspr.live reply rows to spot lines, in one pass over the reply with exact integer arithmetic.
-//
-// Written for speed: a reply of 100,000 rows is turned in a few tens of milliseconds. Each line is
-// written with a plain pointer into one buffer sized for the worst case up front, so no byte is
-// copied twice and no append checks the capacity.
+// wspr.live reply rows to spot lines, with exact integer arithmetic. The reply holds at most the
+// line-count list's 500 rows, so plain code that reads each row through the TSV reader is fast
+// enough by far.
 #include "sources/wspr_live/reply.h"
 
 #include <algorithm>
 #include <array>
-#include <bit>
 #include <charconv>
 #include <cstdint>
-#include <cstring>
 #include <limits>
 #include <type_traits>
 #include <vector>
 
+#include "sources/wspr_live/tsv_reader.h"
 #include "text/ascii_case.h"
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
-
 namespace {
-
-constexpr int kColumns = 10;
 
 // The significant digits of 10^(n/10) W for n = 0 to 9, the point after the first digit. WSPR's
 // own steps (0, 3 and 7) are written with their nominal 1, 2 and 5, as the legacy page does.
 constexpr std::array<std::string_view, 10> kWattDigits = {"1",   "126", "158", "2",   "251",
                                                           "316", "398", "5",   "631", "794"};
-
-// How much longer a spot line may be than its row: the watts (at most 20 bytes for an Int8
-// power), the miles (5), their two separators, and a frequency shorter than "0.000000" (7).
-constexpr std::size_t kMaxGrowth = 64;
-
-// Bytes that a text column may not hold as they are: the backslash starts an escape, the others
-// would break the spot line.
-constexpr std::array<bool, 256> kSpecialInText = [] {
-    std::array<bool, 256> special{};
-    for (int c = 0; c < 0x20; ++c) {
-        special[static_cast<std::size_t>(c)] = true;
-    }
-    special[0x7F] = true;
-    special[';'] = true;
-    special['\\'] = true;
-    return special;
-}();
-
-bool IsSpecialInText(char c) {
-    return kSpecialInText[static_cast<unsigned char>(c)];
-}
 
 // Reads the whole field as a decimal integer of type T: an optional "-" for a signed type, then
 // digits, and a value in T's range.
@@ -107,28 +77,6 @@ bool IsDateTime(std::string_view field) {
     return true;
 }
 
-// Writes a text column with TabSeparated's escapes undone; nullptr when the text would break the
-// spot line: a ";" or a control byte, escaped or not, or a backslash that ends the field.
-char* WriteText(char* out, std::string_view field) {
-    const char* p = field.data();
-    const char* const end = p + field.size();
-    while (p < end) {
-        char c = *p++;
-        if (IsSpecialInText(c)) {
-            if (c != '\\' || p == end) {
-                return nullptr;
-            }
-            // \b \f \r \n \t \0 stand for control bytes; any other escaped byte is itself.
-            c = *p++;
-            if (std::strchr("bfrnt0", c) != nullptr || (IsSpecialInText(c) && c != '\\')) {
-                return nullptr;
-            }
-        }
-        *out++ = c;
-    }
-    return out;
-}
-
 char* WriteMegahertz(char* out, std::uint64_t hertz) {
     out = WriteInteger(out, hertz / 1'000'000);
     *out++ = '.';
@@ -169,178 +117,100 @@ std::uint64_t Miles(std::uint16_t km) {
     return (std::uint64_t{km} * 621'371 + 500'000) / 1'000'000;
 }
 
-// Walks the reply from break to break, a break being a tab or a line feed. The breaks are found
-// 64 bytes at a time as a bit mask, with SSE2 where there is SSE2, so that the short columns of a
-// row cost a few bit operations each instead of a search each.
-class BreakScanner {
-  public:
-    explicit BreakScanner(std::string_view text)
-        : block_(text.data()), end_(text.data() + text.size()) {
-        mask_ = MaskAt(block_);
-    }
-
-    // The next break after the last one returned, or the end of the text.
-    const char* Next() {
-        while (mask_ == 0) {
-            if (end_ - block_ <= kBlock) {
-                block_ = end_;
-                return end_;
-            }
-            block_ += kBlock;
-            mask_ = MaskAt(block_);
-        }
-        const char* const found = block_ + std::countr_zero(mask_);
-        mask_ &= mask_ - 1;
-        return found;
-    }
-
-    // Goes on from the first break at or after `p`.
-    void SkipTo(const char* p) {
-        block_ = p;
-        mask_ = block_ < end_ ? MaskAt(block_) : 0;
-    }
-
-  private:
-    static constexpr std::ptrdiff_t kBlock = 64;
-
-    // Bit i set when p[i] is a break, for the 64 bytes at `p` (fewer at the end of the text).
-    std::uint64_t MaskAt(const char* p) const {
-#if defined(__SSE2__)
-        if (end_ - p >= kBlock) {
-            const __m128i tab = _mm_set1_epi8('\t');
-            const __m128i lineFeed = _mm_set1_epi8('\n');
-            std::uint64_t mask = 0;
-            for (int i = 0; i < 4; ++i) {
-                const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * i));
-                const __m128i breaks =
-                    _mm_or_si128(_mm_cmpeq_epi8(bytes, tab), _mm_cmpeq_epi8(bytes, lineFeed));
-                mask |= static_cast<std::uint64_t>(
-                            static_cast<std::uint16_t>(_mm_movemask_epi8(breaks)))
-                        << (16 * i);
-            }
-            return mask;
-        }
-#endif
-        std::uint64_t mask = 0;
-        const std::ptrdiff_t n = std::min(kBlock, end_ - p);
-        for (std::ptrdiff_t i = 0; i < n; ++i) {
-            if (p[i] == '\t' || p[i] == '\n') {
-                mask |= std::uint64_t{1} << i;
-            }
-        }
-        return mask;
-    }
-
-    const char* block_;
-    const char* end_;
-    std::uint64_t mask_ = 0;
-};
-
-// Splits the row that starts at `start` into its columns and sets `next` to the start of the row
-// after it. False when the row does not have exactly kColumns columns, or when no line feed ends
-// it (`next` is then the end).
-bool SplitRow(BreakScanner& breaks, const char* start, const char* end,
-              std::array<std::string_view, kColumns>& columns, const char*& next) {
-    for (int column = 0;; ++column) {
-        const char* const stop = breaks.Next();
-        if (stop == end) {
-            next = end;
-            return false;
-        }
-        if (column < kColumns) {
-            columns[static_cast<std::size_t>(column)] =
-                std::string_view(start, static_cast<std::size_t>(stop - start));
-        }
-        if (*stop == '\n') {
-            next = stop + 1;
-            return column == kColumns - 1;
-        }
-        if (column >= kColumns - 1) {
-            // Too many columns: the rest of the row does not matter.
-            const void* lineFeed = std::memchr(stop, '\n', static_cast<std::size_t>(end - stop));
-            next = lineFeed != nullptr ? static_cast<const char*>(lineFeed) + 1 : end;
-            breaks.SkipTo(next);
-            return false;
-        }
-        start = stop + 1;
-    }
+// A text column, its escapes undone, goes into the spot line as it is, unless it holds a ";" or
+// a control byte, which would break the line.
+bool FitsSpotLine(std::string_view text) {
+    return std::none_of(text.begin(), text.end(), [](char c) {
+        const auto byte = static_cast<unsigned char>(c);
+        return byte < 0x20 || byte == 0x7F || c == ';';
+    });
 }
 
-// Writes the spot line of a row's columns at `out`, at most the row's length + kMaxGrowth bytes;
-// the end of what it wrote, or nullptr when the row is skipped.
-char* WriteSpotLine(const std::array<std::string_view, kColumns>& c, char* out) {
+// Appends an integer in decimal.
+template <typename T>
+void AppendInteger(std::string& out, T value) {
+    char digits[24];
+    out.append(digits, WriteInteger(digits, value));
+}
+
+// Appends the spot line of a row whose SpotField f is raw[f] as the reply holds it and text[f]
+// with its escapes undone; false, leaving `out` as it was, when the row is skipped.
+bool AppendSpotLine(const std::array<std::string_view, kSpotFieldCount>& raw,
+                    const std::array<std::string_view, kSpotFieldCount>& text, std::string& out) {
+    const auto at = [](SpotField field) { return static_cast<std::size_t>(field); };
     std::uint64_t hertz = 0;
     std::int8_t snr = 0;
     std::int8_t drift = 0;
     std::int8_t power = 0;
     std::uint16_t km = 0;
-    if (!IsDateTime(c[0]) || !ReadInteger(c[2], hertz) || !ReadSmallInteger(c[3], snr) ||
-        !ReadSmallInteger(c[4], drift) || !ReadSmallInteger(c[6], power) ||
-        !ReadSmallInteger(c[9], km)) {
-        return nullptr;
+    if (!IsDateTime(raw[at(SpotField::Time)]) || !ReadInteger(raw[at(SpotField::Hertz)], hertz) ||
+        !ReadSmallInteger(raw[at(SpotField::Snr)], snr) ||
+        !ReadSmallInteger(raw[at(SpotField::Drift)], drift) ||
+        !ReadSmallInteger(raw[at(SpotField::Dbm)], power) ||
+        !ReadSmallInteger(raw[at(SpotField::Km)], km)) {
+        return false;
     }
-    out = std::copy_n(c[0].data(), 16, out);  // the minute, without its seconds
-    *out++ = ';';
-    if ((out = WriteText(out, c[1])) == nullptr) {
-        return nullptr;
+    const std::string_view spotted = text[at(SpotField::Spotted)];
+    const std::string_view spottedGrid = text[at(SpotField::SpottedGrid)];
+    const std::string_view reporter = text[at(SpotField::Reporter)];
+    const std::string_view reporterGrid = text[at(SpotField::ReporterGrid)];
+    if (!FitsSpotLine(spotted) || !FitsSpotLine(spottedGrid) || !FitsSpotLine(reporter) ||
+        !FitsSpotLine(reporterGrid)) {
+        return false;
     }
-    *out++ = ';';
-    out = WriteMegahertz(out, hertz);
-    *out++ = ';';
-    out = WriteInteger(out, int{snr});
-    *out++ = ';';
-    out = WriteInteger(out, int{drift});
-    *out++ = ';';
-    if ((out = WriteText(out, c[5])) == nullptr) {
-        return nullptr;
-    }
-    *out++ = ';';
-    out = WriteInteger(out, int{power});
-    *out++ = ';';
-    out = WriteWatts(out, power);
-    *out++ = ';';
-    if ((out = WriteText(out, c[7])) == nullptr) {
-        return nullptr;
-    }
-    *out++ = ';';
-    if ((out = WriteText(out, c[8])) == nullptr) {
-        return nullptr;
-    }
-    *out++ = ';';
-    out = WriteInteger(out, km);
-    *out++ = ';';
-    return WriteInteger(out, Miles(km));
+    char number[32];
+    out += raw[at(SpotField::Time)].substr(0, 16);  // the minute, without its seconds
+    out += ';';
+    out += spotted;
+    out += ';';
+    out.append(number, WriteMegahertz(number, hertz));
+    out += ';';
+    AppendInteger(out, int{snr});
+    out += ';';
+    AppendInteger(out, int{drift});
+    out += ';';
+    out += spottedGrid;
+    out += ';';
+    AppendInteger(out, int{power});
+    out += ';';
+    out.append(number, WriteWatts(number, power));
+    out += ';';
+    out += reporter;
+    out += ';';
+    out += reporterGrid;
+    out += ';';
+    AppendInteger(out, km);
+    out += ';';
+    AppendInteger(out, Miles(km));
+    return true;
 }
 
 }  // namespace
 
-SpotLines SpotLinesFromWsprLiveReply(std::string_view reply) {
-    // Real rows are about as long as their spot lines; the buffer grows when hostile ones are
-    // not, and is trimmed to what was written at the end.
-    std::string text(reply.size() + reply.size() / 4 + kMaxGrowth, '\0');
+SpotLines SpotLinesFromWsprLiveReply(std::string_view reply, std::span<const SpotColumn> columns) {
+    std::string text;
     std::vector<std::size_t> ends;
-    ends.reserve(reply.size() / 64);
-    std::size_t written = 0;
-    const char* start = reply.data();
-    const char* const end = start + reply.size();
-    std::array<std::string_view, kColumns> columns;
-    BreakScanner breaks(reply);
-    while (start < end) {
-        const char* next = end;
-        if (SplitRow(breaks, start, end, columns, next)) {
-            const auto rowLength = static_cast<std::size_t>(next - start);
-            if (text.size() - written < rowLength + kMaxGrowth) {
-                text.resize(2 * text.size() + rowLength + kMaxGrowth);
-            }
-            char* const lineEnd = WriteSpotLine(columns, text.data() + written);
-            if (lineEnd != nullptr) {
-                written = static_cast<std::size_t>(lineEnd - text.data());
-                ends.push_back(written);
-            }
+    std::array<std::string_view, kSpotFieldCount> raw;
+    std::array<std::string_view, kSpotFieldCount> unescaped;
+    TsvReader rows(reply);
+    while (rows.Next()) {
+        if (rows.size() != columns.size()) {
+            continue;
         }
-        start = next;
+        raw.fill({});
+        unescaped.fill({});
+        for (std::size_t i = 0; i < columns.size(); ++i) {
+            const auto field = static_cast<std::size_t>(columns[i].field);
+            if (field >= kSpotFieldCount) {
+                continue;
+            }
+            raw[field] = rows.Raw(i);
+            unescaped[field] = rows[i];
+        }
+        if (AppendSpotLine(raw, unescaped, text)) {
+            ends.push_back(text.size());
+        }
     }
-    text.resize(written);
     return SpotLines(std::move(text), std::move(ends));
 }
 

@@ -3,6 +3,9 @@
 // table, over its plain HTTP port.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -11,9 +14,11 @@
 #include "sources/wspr_live/hours.h"
 #include "sources/wspr_live/query.h"
 #include "sources/wspr_live/reply.h"
+#include "sources/wspr_live/spot_columns.h"
 #include "sources/wspr_live/status.h"
 #include "support/clickhouse/clickhouse_server.h"
 #include "support/clickhouse/wspr_rx_table.h"
+#include "text/percent_encoding.h"
 
 namespace {
 
@@ -114,6 +119,38 @@ TEST_F(WsprLiveServerTest, ServerWrittenNumbersAndTextsComeOutAsTheSpotLineWrite
     EXPECT_EQ(
         Ask(server_, {0, 3, "", ""}),
         Lines{"2026-12-14 12:07;K1ABC;0.475712;-30;-2;FN'42;23;0.2;QQ9ZZ;JO\\59;65535;40722"});
+}
+
+// The reply is read through the column list that asked for it: the server's reply to the list in
+// any order gives the same spot line, and a reply read through a list other than its own gives
+// none, as every column of a spot row has a type or a text no other column may hold.
+TEST_F(WsprLiveServerTest, TheReplyIsReadThroughTheColumnListThatAskedForIt) {
+    WsprRxRow row = WsprRxRowAt(7, 14, "K1ABC", "QQ9ZZ");
+    row.tx_loc = "FN'42";
+    InsertWsprRxRows(server_, {row});
+    const auto replyTo = [&](std::span<const SpotColumn> columns) {
+        const std::string sql = "SELECT " + SpotSelectList(columns) +
+                                " FROM wspr.rx ORDER BY time DESC FORMAT TabSeparated";
+        std::string reply;
+        HttpClient client;
+        EXPECT_TRUE(client.Get(
+            HttpUrl{"http", "127.0.0.1", server_.HttpPort(), "/?query=" + PercentEncode(sql)},
+            reply));
+        return reply;
+    };
+    const Lines line{"2026-12-14 12:07;K1ABC;14.097050;-21;0;FN'42;37;5;QQ9ZZ;JO59jw;5678;3528"};
+    ASSERT_EQ(SpotLinesFromWsprLiveReply(replyTo(kSpotColumns)).Strings(), line);
+
+    std::array<SpotColumn, kSpotFieldCount> reversed = kSpotColumns;
+    std::reverse(reversed.begin(), reversed.end());
+    const std::string reversedReply = replyTo(reversed);
+    EXPECT_EQ(SpotLinesFromWsprLiveReply(reversedReply, reversed).Strings(), line);
+    EXPECT_EQ(SpotLinesFromWsprLiveReply(reversedReply).Strings(), Lines{});
+
+    // Distance and frequency swapped: both numbers, each still read as what it is.
+    std::array<SpotColumn, kSpotFieldCount> swapped = kSpotColumns;
+    std::swap(swapped[2], swapped[9]);
+    EXPECT_EQ(SpotLinesFromWsprLiveReply(replyTo(swapped), swapped).Strings(), line);
 }
 
 // ClickHouse explains a failed query in the body's first line ("Code: 60, e.displayText() = ..." in
