@@ -3,56 +3,78 @@
 # Refuses an include that crosses the program's layers: each folder of src/ may include only the
 # folders its row below names (and the C++ and C libraries), and only src/net/'s .cpp files may
 # include libcurl's header. Run by the build on every change of a source file, and by a test on a
-# tree made to break the rules. Usage: check-layers.sh <src folder>
+# tree made to break the rules. Prints each crossing and fails when there is one.
+# Usage: check-layers.sh <src folder>
 set -eu
 src=${1:?usage: check-layers.sh <src folder>}
+cd "$src"
 
-# folder: the folders of ours it may include (besides itself)
-allowed() {
-    case $1 in
-        text) echo "text" ;;
-        calc) echo "text calc" ;;
-        spotlog) echo "text calc spotlog" ;;
-        net) echo "text net" ;;
-        sources) echo "text calc spotlog net sources sources/wsprnet sources/wspr_live" ;;
-        sources/wsprnet) echo "text calc spotlog net sources sources/wsprnet" ;;
-        sources/wspr_live) echo "text calc spotlog net sources sources/wspr_live" ;;
-        gtkpp | gtkpp/text_editor) echo "text gtkpp gtkpp/text_editor" ;;
-        ui) echo "text calc spotlog net sources sources/wsprnet sources/wspr_live gtkpp gtkpp/text_editor ui" ;;
-        app) echo "ui gtkpp" ;;
-        *) echo "" ;;
-    esac
+# One grep over every file and one awk over its lines: the build runs this on every change.
+folders=$(find . -type d | sed 's|^\./||')
+find . \( -name '*.h' -o -name '*.cpp' \) | sed 's|^\./||' | sort |
+    xargs grep -Hn '^[ \t]*#[ \t]*include' /dev/null |
+    awk -v folders="$folders" '
+BEGIN {
+    # folder: the folders of ours it may include (besides itself)
+    allowed["text"] = "text"
+    allowed["calc"] = "text calc"
+    allowed["spotlog"] = "text calc spotlog"
+    allowed["net"] = "text net"
+    allowed["sources"] = "text calc spotlog net sources sources/wsprnet sources/wspr_live"
+    allowed["sources/wsprnet"] = "text calc spotlog net sources sources/wsprnet"
+    allowed["sources/wspr_live"] = "text calc spotlog net sources sources/wspr_live"
+    allowed["gtkpp"] = "text gtkpp gtkpp/text_editor"
+    allowed["gtkpp/text_editor"] = allowed["gtkpp"]
+    allowed["ui"] = "text calc spotlog net sources sources/wsprnet sources/wspr_live gtkpp " \
+                    "gtkpp/text_editor ui"
+    allowed["app"] = "ui gtkpp"
+    n = split(folders, list, "\n")
+    for (i = 1; i <= n; i++) {
+        ours[list[i]] = 1
+    }
+    failed = 0
 }
-
-for file in $(cd "$src" && find . -name '*.h' -o -name '*.cpp' | sed 's|^\./||' | sort); do
-    folder=${file%/*}
-    [ "$folder" = "$file" ] && folder=.
-    grep -n '^[[:space:]]*#[[:space:]]*include' "$src/$file" | while IFS= read -r line; do
-        included=$(printf '%s\n' "$line" | sed -n 's/.*#[[:space:]]*include[[:space:]]*[<"]\([^>"]*\)[>"].*/\1/p')
-        case $included in
-            curl/*)
-                case $file in
-                    net/*.cpp) ;;
-                    *) echo "$file: includes libcurl's header <$included> (only src/net/*.cpp may)" ;;
-                esac
-                ;;
-            */*)
-                target=${included%/*}
-                [ -d "$src/$target" ] || continue
-                ok=no
-                for a in $(allowed "$folder"); do
-                    [ "$a" = "$target" ] && ok=yes
-                done
-                [ $ok = yes ] || echo "$file: includes \"$included\", but $folder/ may not include $target/"
-                ;;
-        esac
-    done
-done >"${TMPDIR:-/tmp}/check-layers.$$"
-found="${TMPDIR:-/tmp}/check-layers.$$"
-status=0
-if [ -s "$found" ]; then
-    cat "$found" >&2
-    status=1
-fi
-rm -f "$found"
-exit $status
+{
+    file = $0
+    sub(/:.*/, "", file)
+    line = substr($0, length(file) + 2)
+    sub(/^[0-9]+:/, "", line)
+    if (!match(line, /#[ \t]*include[ \t]*[<"][^>"]*[>"]/)) {
+        next
+    }
+    included = substr(line, RSTART, RLENGTH)
+    sub(/^#[ \t]*include[ \t]*[<"]/, "", included)
+    sub(/[>"]$/, "", included)
+    folder = file
+    if (!sub(/\/[^\/]*$/, "", folder)) {
+        folder = "."
+    }
+    if (included ~ /^curl\//) {
+        if (file !~ /^net\/.*\.cpp$/) {
+            print file ": includes libcurl'"'"'s header <" included "> (only src/net/*.cpp may)"
+            failed = 1
+        }
+        next
+    }
+    target = included
+    if (!sub(/\/[^\/]*$/, "", target) || !(target in ours)) {
+        next
+    }
+    if (target == folder) {
+        next
+    }
+    ok = 0
+    n = split(allowed[folder], may, " ")
+    for (i = 1; i <= n; i++) {
+        if (may[i] == target) {
+            ok = 1
+        }
+    }
+    if (!ok) {
+        print file ": includes \"" included "\", but " folder "/ may not include " target "/"
+        failed = 1
+    }
+}
+END {
+    exit failed
+}' >&2
