@@ -52,7 +52,11 @@ void BM_SpotLinesFromWsprLiveReply(benchmark::State& state) {
     state.counters["rows"] = static_cast<double>(state.range(0));
     state.counters["reply MB"] = static_cast<double>(reply.size()) / 1e6;
 }
-BENCHMARK(BM_SpotLinesFromWsprLiveReply)->Arg(1'000)->Arg(100'000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SpotLinesFromWsprLiveReply)
+    ->Arg(500)
+    ->Arg(1'000)
+    ->Arg(100'000)
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
