@@ -25,7 +25,7 @@ Hours HoursOf(const HoursOfLog&, const SpotLogJudgement& log, std::optional<int6
 
 Hours HoursOf(const HoursOfWsprLive& source, const SpotLogJudgement&,
               std::optional<int64_t> offset) {
-    // The count is the 30 days' own, whatever the mode; an unknown mode has no margins.
+    // The count is the last days' own, whatever the mode; an unknown mode has no margins.
     return {offset ? MarginsByHour(source.figures, *offset) : DayMargins{},
             "Last " + kDays + " on wspr.live: " + SpotsText(SpotsInDay(source.figures))};
 }
