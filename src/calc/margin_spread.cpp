@@ -130,18 +130,6 @@ int64_t SpotsInDay(const DayFigures& day) {
     return SpotsOfAllHours(day);
 }
 
-std::string HourChartCaption(HourSource source, int64_t spots, std::string_view message) {
-    switch (source) {
-        case HourSource::Log:
-            return "From the log: " + std::to_string(spots) + " spots";
-        case HourSource::WsprLive:
-            return "Last 30 days on wspr.live: " + std::to_string(spots) + " spots";
-        case HourSource::WsprLiveMissing:
-            break;
-    }
-    return "30 days not available: " + std::string(message);
-}
-
 std::string SpotCountText(int spots, const VerdictCounts& verdicts, int linesNotRead) {
     std::string text = "Spots in the log: " + std::to_string(spots) + " (yes " +
                        std::to_string(verdicts.yes) + ", maybe " + std::to_string(verdicts.maybe) +

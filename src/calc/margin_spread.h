@@ -87,17 +87,6 @@ DayMargins MarginsByHour(const DayFigures& day, int64_t offset);
 int64_t SpotsInDay(const DayMargins& day);
 int64_t SpotsInDay(const DayFigures& day);
 
-// Where the hour chart's figures come from.
-enum class HourSource {
-    Log,              // the spot log's lines
-    WsprLive,         // wspr.live's last 30 days
-    WsprLiveMissing,  // the log's lines, as the 30 days could not be had
-};
-
-// The chart's caption: "From the log: N spots", "Last 30 days on wspr.live: N spots", or
-// "30 days not available: MESSAGE" (`spots` is not said then).
-std::string HourChartCaption(HourSource source, int64_t spots, std::string_view message);
-
 // The median margin of each hour's spots; the log gives no percentiles beside it.
 DayMargins MedianMarginsByHour(const std::array<FigureCounts, kHoursPerDay>& hours, int64_t offset);
 

@@ -26,10 +26,11 @@
 #include "gtkpp/spin_edit.h"
 #include "gtkpp/text_editor/text_editor.h"
 #include "net/http_client.h"
+#include "sources/hour_chart_source.h"
+#include "sources/spot_sources.h"
 #include "sources/wsprnet/query_url.h"
 #include "spotlog/spot_log_judgement.h"
 #include "spotlog/spot_log_lines.h"
-#include "sources/spot_sources.h"
 
 class TfrmMain {
   public:
@@ -112,15 +113,10 @@ class TfrmMain {
     gtkpp::BarChart pbHourChart{builder_, "pbHourChart"};  // margins per UTC hour of the day
     gtkpp::Label lbHourChartCaption{builder_, "lbHourChartCaption"};  // the chart's source
 
-    // Where the hour chart's figures come from. Each shows the chart at once and keeps its
-    // figures, so that a change of mode, own power or gain redraws it without asking again.
-    // The log's spots: also what every newly loaded log starts with.
-    void ShowHoursOfLog();
-    // wspr.live's reply to its 30-day query (BuildWsprLiveHoursRequest), after the log's lines
-    // are loaded: loading a log goes back to the log's own figures.
-    void ShowHoursOfWsprLive(std::string_view reply);
-    // That query failed with `message`: the log's spots, and the caption says why.
-    void ShowHoursNotAvailable(std::string_view message);
+    // Where the hour chart's figures come from: shows the chart at once and keeps the source, so
+    // that a change of mode, own power or gain redraws it without asking again. Loading a log
+    // sets the log's own figures, Get log the source's last days after it; tests set it too.
+    void ShowHoursFrom(HourChartSource source);
 
   private:
     // One row per control of the layout, in its order: what a screen reader calls it, whether
@@ -170,10 +166,8 @@ class TfrmMain {
     HttpClientLimits limits_;
     SpotLogLines spotLogLines_;
     SpotLogJudgement logJudgement_;  // the spot log's lines as numbers, in step with SynEdit2
-    HourSource hourSource_ = HourSource::Log;
-    DayFigures wsprLiveHours_{};     // with HourSource::WsprLive
-    std::string hoursNotAvailable_;  // with HourSource::WsprLiveMissing: why
-    bool loadingSpotLog_ = false;    // LoadSpotLog reads the lines it loads itself
+    HourChartSource hoursSource_;
+    bool loadingSpotLog_ = false;  // LoadSpotLog reads the lines it loads itself
     LinkState linkState_;
     // While "Get log" waits for the page, no handler runs, whatever path its event took (a
     // timer, an accessibility action); the mode is held as it was when the wait began.

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The main window's event handlers: thin glue between the controls and the
 // link calculation and spot log logic.
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -14,11 +15,10 @@
 #include "gtkpp/busy_cursor.h"
 #include "gtkpp/error_report.h"
 #include "net/http_errors.h"
-#include "spotlog/spot_line_pickup.h"
-#include "sources/spot_sources.h"
-#include "spotlog/str_to_int.h"
 #include "net/wait_progress_text.h"
-#include "sources/wspr_live/hours.h"
+#include "sources/spot_sources.h"
+#include "spotlog/spot_line_pickup.h"
+#include "spotlog/str_to_int.h"
 #include "ui/main_loop_wait.h"
 #include "ui/u_frmMain.h"
 #include "ui/wait_progress.h"
@@ -62,17 +62,17 @@ gtkpp::Rgb VerdictColour(Verdict verdict) {
     return {};
 }
 
-std::vector<gtkpp::BarChart::Bar> HourBars(const DayMargins& day) {
-    std::vector<gtkpp::BarChart::Bar> bars(day.size());
-    for (std::size_t hour = 0; hour < day.size(); ++hour) {
-        const HourMargins& margins = day[hour];
+std::vector<gtkpp::BarChart::Bar> HourBars(const std::array<HourBar, kHoursPerDay>& hours) {
+    std::vector<gtkpp::BarChart::Bar> bars(hours.size());
+    for (std::size_t hour = 0; hour < hours.size(); ++hour) {
+        const HourMargins& margins = hours[hour].margins;
         if (margins.count == 0) {
             continue;
         }
         gtkpp::BarChart::Bar& bar = bars[hour];
         bar.shown = true;
         bar.value = static_cast<double>(margins.median);
-        bar.colour = VerdictColour(VerdictOf(margins.median));
+        bar.colour = VerdictColour(hours[hour].verdict);
         if (margins.p10 && margins.p90) {
             bar.low = static_cast<double>(*margins.p10);
             bar.high = static_cast<double>(*margins.p90);
@@ -189,7 +189,7 @@ void TfrmMain::FetchHoursOfPath(const SpotQuery& query) {
     const std::optional<SpotRequest> request = spotSources_.HoursRequest(query, refusal);
     if (!request) {
         if (!refusal.empty()) {
-            ShowHoursNotAvailable(refusal);
+            ShowHoursFrom(HoursNotAvailable{refusal});
         }
         return;
     }
@@ -205,13 +205,13 @@ void TfrmMain::FetchHoursOfPath(const SpotQuery& query) {
     }
     switch (outcome) {
         case DownloadOutcome::Failed:
-            ShowHoursNotAvailable(errorText);
+            ShowHoursFrom(HoursNotAvailable{errorText});
             return;
         case DownloadOutcome::GivenUp:
-            ShowHoursNotAvailable(kGetLogCancelledText);
+            ShowHoursFrom(HoursNotAvailable{std::string(kGetLogCancelledText)});
             return;
         case DownloadOutcome::Done:
-            ShowHoursOfWsprLive(reply);
+            ShowHoursFrom(HoursOfWsprLiveReply(reply));
             return;
     }
 }
@@ -286,27 +286,11 @@ void TfrmMain::LoadSpotLog(std::vector<std::string> lines) {
         const FlagScope loading(loadingSpotLog_);
         SynEdit2.LoadLines(spotLogLines_.Load(std::move(lines)));
     }
-    ShowHoursOfLog();
+    ShowHoursFrom(HoursOfLog{});
 }
 
-void TfrmMain::ShowHoursOfLog() {
-    hourSource_ = HourSource::Log;
-    wsprLiveHours_ = {};
-    hoursNotAvailable_.clear();
-    ShowLogJudgement();
-}
-
-void TfrmMain::ShowHoursOfWsprLive(std::string_view reply) {
-    hourSource_ = HourSource::WsprLive;
-    wsprLiveHours_ = HourFiguresFromWsprLiveReply(reply);
-    hoursNotAvailable_.clear();
-    ShowLogJudgement();
-}
-
-void TfrmMain::ShowHoursNotAvailable(std::string_view message) {
-    hourSource_ = HourSource::WsprLiveMissing;
-    wsprLiveHours_ = {};
-    hoursNotAvailable_ = message;
+void TfrmMain::ShowHoursFrom(HourChartSource source) {
+    hoursSource_ = std::move(source);
     ShowLogJudgement();
 }
 
@@ -329,21 +313,13 @@ void TfrmMain::ShowLogJudgement() {
     const SpotLogJudgement::Summary summary =
         logJudgement_.Summarise(ComboBox1.Text(), MarginOffset(linkState_), offset.has_value());
     lbLogSummary.SetText(summary.spots.empty() ? "" : summary.spots + "\n" + summary.margins);
-    const bool thirtyDays = hourSource_ == HourSource::WsprLive;
-    const DayMargins hours = !thirtyDays ? logJudgement_.Hours(offset)
-                             : offset    ? MarginsByHour(wsprLiveHours_, *offset)
-                                         : DayMargins{};
-    const std::string described = HourMarginsText(hours);
-    pbHourChart.SetBars(HourBars(hours), kHourMarksEvery);
-    pbHourChart.SetDescription(described);
-    pbHourChart.SetVisible(!described.empty());
-    // The log's caption goes with its chart; one about wspr.live stays, even over no chart.
-    const std::string caption =
-        HourChartCaption(hourSource_, thirtyDays ? SpotsInDay(wsprLiveHours_) : SpotsInDay(hours),
-                         hoursNotAvailable_);
-    lbHourChartCaption.SetText(caption);
+    const HourChartView chart = HourChartViewOf(hoursSource_, logJudgement_, offset);
+    pbHourChart.SetBars(HourBars(chart.bars), kHourMarksEvery);
+    pbHourChart.SetDescription(chart.description);
+    pbHourChart.SetVisible(chart.chartShown);
+    lbHourChartCaption.SetText(chart.caption);
     // The label cuts a long caption (a failure's message) to its width; the tooltip keeps it whole.
-    lbHourChartCaption.SetTooltip(caption);
-    lbHourChartCaption.SetVisible(!described.empty() || hourSource_ != HourSource::Log);
+    lbHourChartCaption.SetTooltip(chart.caption);
+    lbHourChartCaption.SetVisible(chart.captionShown);
     SynEdit2.RedrawGutter();
 }

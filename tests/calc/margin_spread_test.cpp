@@ -135,12 +135,4 @@ TEST(MarginSpreadTest, HourFiguresBecomeMarginsWithTheirSpreadAndAnEmptyHourStay
     EXPECT_EQ(SpotsInDay(figures), 1000004);
 }
 
-TEST(MarginSpreadTest, ChartCaptionSaysWhereItsFiguresComeFrom) {
-    EXPECT_EQ(HourChartCaption(HourSource::Log, 12, ""), "From the log: 12 spots");
-    EXPECT_EQ(HourChartCaption(HourSource::WsprLive, 1000000, ""),
-              "Last 30 days on wspr.live: 1000000 spots");
-    EXPECT_EQ(HourChartCaption(HourSource::WsprLiveMissing, 12, "wspr.live is busy"),
-              "30 days not available: wspr.live is busy");
-}
-
 }  // namespace

@@ -122,6 +122,19 @@ TEST(SpotLogJudgementTest, JudgesEachLineTheLogAndItsHours) {
          "Margin for RTTY: median 5 dB, 80% between 5 and 5 dB",
          {kMaybe},
          {{23, 1, 5}}},
+        {"an empty log", {}, Own(50, 0, 0, -27), "WSPR", true, "", "", {}, {}},
+        // SNR minus power held at the 64-bit range's ends, on the side the spot lies.
+        {"figures beyond 64 bits",
+         {"2026-12-14 04:32;K1ABC;14.097100;9223372036854775807;0;FN42;-1;5;y",
+          "2026-12-14 05:32;K1ABC;14.097100;-9223372036854775807;0;FN42;10;5;y"},
+         Own(50, 0, 0, -27),
+         "WSPR",
+         true,
+         "Spots in the log: 2 (yes 1, maybe 0, no 1)",
+         "Margin for WSPR: median -9223372036854775731 dB, 80% between -9223372036854775731 and "
+         "9223372036854775807 dB",
+         {kYes, kNo},
+         {{4, 1, 9223372036854775807}, {5, 1, -9223372036854775731}}},
     };
     for (const JudgementCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -143,6 +156,20 @@ TEST(SpotLogJudgementTest, JudgesEachLineTheLogAndItsHours) {
         }
         EXPECT_EQ(judgement.Hours(offset), expected);
     }
+}
+
+// The lines' room keeps lines removed from the end, which must not be read as lines of the log.
+TEST(SpotLogJudgementTest, NoLineIsReadPastTheLastOne) {
+    const int64_t offset = MarginOffset(Own(50, 0, 0, -27));
+    SpotLogJudgement judgement;
+    judgement.Load({kBusyLog[0], kBusyLog[2]});
+    judgement.Replace(1, 1, {});
+    EXPECT_EQ(judgement.LineCount(), 1);
+    EXPECT_EQ(judgement.VerdictAt(0, offset), kYes);
+    EXPECT_EQ(judgement.VerdictAt(1, offset), kNone);
+    judgement.Replace(0, 1, {});
+    EXPECT_EQ(judgement.VerdictAt(0, offset), kNone);
+    EXPECT_EQ(judgement.VerdictAt(-1, offset), kNone);
 }
 
 TEST(SpotLogJudgementTest, ReplacedLinesAreReadAgainAndTheRestKept) {
@@ -198,9 +225,10 @@ TEST(SpotNumbersTest, ReadAsThePickUpReadsThemWithoutClamping) {
 TEST(SpotNumbersTest, HourOnlyFromATimeStampAsTheDatabaseWritesIt) {
     EXPECT_EQ(UtcHourOf("2026-12-14 00:00"), 0);
     EXPECT_EQ(UtcHourOf("2026-01-31 23:59"), 23);
-    for (const char* text : {"2026-12-14 24:00", "2026-12-14 12:60", "2026-13-14 12:00",
-                             "2026-00-14 12:00", "2026-12-00 12:00", "2026-12-14T12:00",
-                             " 2026-12-14 12:00", "2026-12-14 12:00 ", "2026-12-14 1:00", ""}) {
+    for (const char* text :
+         {"2026-12-14 24:00", "2026-12-14 12:60", "2026-13-14 12:00", "2026-00-14 12:00",
+          "2026-12-00 12:00", "2026-12-32 12:00", "2026-12-14T12:00", " 2026-12-14 12:00",
+          "2026-12-14 12:00 ", "2026-12-14 1:00", ""}) {
         EXPECT_EQ(UtcHourOf(text), std::nullopt) << text;
     }
 }

@@ -45,7 +45,7 @@ TEST_F(HourChartSourceTest, ThirtyDaysShowEachHoursSpreadAndFollowTheOwnPower) {
     gtktest::Flush();
     EXPECT_EQ(CaptionIfShown(), "From the log: 2 spots");
 
-    frm->ShowHoursOfWsprLive(kThirtyDays);
+    frm->ShowHoursFrom(HoursOfWsprLiveReply(kThirtyDays));
     gtktest::Flush();
     EXPECT_EQ(CaptionIfShown(), "Last 30 days on wspr.live: 14 spots");
     EXPECT_TRUE(frm->pbHourChart.IsVisible());
@@ -76,13 +76,22 @@ TEST_F(HourChartSourceTest, ThirtyDaysShowEachHoursSpreadAndFollowTheOwnPower) {
     EXPECT_EQ(frm->lbLogSummary.Text().substr(0, 20), "Spots in the log: 1 ");
     EXPECT_EQ(CaptionIfShown(), "Last 30 days on wspr.live: 14 spots");
     EXPECT_EQ(frm->pbHourChart.Description(), ssb);
+
+    // A typed mode that names none has no margins: no chart, but the 30 days keep their count.
+    GtkWidget* entry = gtk_bin_get_child(GTK_BIN(frm->ComboBox1.Handle()));
+    gtk_widget_grab_focus(entry);
+    gtk_editable_select_region(GTK_EDITABLE(entry), 0, -1);
+    gtktest::TypeText(entry, "FT8");
+    EXPECT_EQ(CaptionIfShown(), "Last 30 days on wspr.live: 14 spots");
+    EXPECT_FALSE(frm->pbHourChart.IsVisible());
+    EXPECT_EQ(frm->pbHourChart.Description(), "");
 }
 
 TEST_F(HourChartSourceTest, AFailedThirtyDayQueryFallsBackToTheLogAndSaysWhy) {
     frm->SynEdit2.LoadLines(kLog);
-    frm->ShowHoursOfWsprLive(kThirtyDays);
-    frm->ShowHoursNotAvailable(
-        WsprLiveStatusMessage(500, "Code: 241, e.displayText() = DB::Exception: Memory limit\n"));
+    frm->ShowHoursFrom(HoursOfWsprLiveReply(kThirtyDays));
+    frm->ShowHoursFrom(HoursNotAvailable{
+        WsprLiveStatusMessage(500, "Code: 241, e.displayText() = DB::Exception: Memory limit\n")});
     gtktest::Flush();
     EXPECT_EQ(CaptionIfShown(),
               "30 days not available: Unexpected response status code: 500: Code: 241, "
@@ -102,13 +111,13 @@ TEST_F(HourChartSourceTest, AFailedThirtyDayQueryFallsBackToTheLogAndSaysWhy) {
     EXPECT_FALSE(frm->pbHourChart.IsVisible());
     EXPECT_EQ(CaptionIfShown().substr(0, 23), "30 days not available: ");
 
-    frm->ShowHoursOfLog();
+    frm->ShowHoursFrom(HoursOfLog{});
     EXPECT_EQ(CaptionIfShown(), "(hidden)");
 }
 
 TEST_F(HourChartSourceTest, NoHourInThirtyDaysSaysSoWithoutAChart) {
     frm->SynEdit2.LoadLines(kLog);
-    frm->ShowHoursOfWsprLive("");
+    frm->ShowHoursFrom(HoursOfWsprLiveReply(""));
     gtktest::Flush();
     EXPECT_EQ(CaptionIfShown(), "Last 30 days on wspr.live: 0 spots");
     EXPECT_FALSE(frm->pbHourChart.IsVisible());
@@ -118,7 +127,7 @@ TEST_F(HourChartSourceTest, NoHourInThirtyDaysSaysSoWithoutAChart) {
 TEST_F(HourChartSourceTest, TheCaptionOfAMillionSpotsFitsWholeAboveTheChart) {
     frm->Button1.Click();
     ASSERT_EQ(VisiblePictures(), "yes");
-    frm->ShowHoursOfWsprLive("12\t1000000\t-40\t-30\t-20\n");
+    frm->ShowHoursFrom(HoursOfWsprLiveReply("12\t1000000\t-40\t-30\t-20\n"));
     gtktest::Flush();
     ASSERT_EQ(CaptionIfShown(), "Last 30 days on wspr.live: 1000000 spots");
     GtkWidget* caption = frm->lbHourChartCaption.Handle();
@@ -136,6 +145,38 @@ TEST_F(HourChartSourceTest, TheCaptionOfAMillionSpotsFitsWholeAboveTheChart) {
     EXPECT_GE(room.y, result.y + result.height);
 }
 
+// The window numbers every sixth hour below the chart, each with a short mark at its place's left
+// edge: read from the chart's pixels, one row above the plot's lower edge.
+TEST_F(HourChartSourceTest, OnlyHoursZeroSixTwelveAndEighteenAreMarked) {
+    frm->SynEdit2.LoadLines(kLog);
+    gtktest::Flush();
+    ASSERT_TRUE(frm->pbHourChart.IsVisible());
+    GtkWidget* chart = frm->pbHourChart.Handle();
+    gdk_window_process_all_updates();
+    GtkAllocation box;
+    gtk_widget_get_allocation(chart, &box);
+    PangoLayout* layout = gtk_widget_create_pango_layout(chart, "0");
+    int numberHeight = 0;
+    pango_layout_get_pixel_size(layout, nullptr, &numberHeight);
+    g_object_unref(layout);
+    // Without a window of its own the chart draws in its parent's, at its allocation.
+    const bool own = gtk_widget_get_has_window(chart);
+    const int y = box.height - numberHeight - 3;
+    GdkPixbuf* row =
+        gdk_pixbuf_get_from_drawable(nullptr, gtk_widget_get_window(chart), nullptr,
+                                     own ? 0 : box.x, own ? y : box.y + y, 0, 0, box.width, 1);
+    ASSERT_NE(row, nullptr);
+    const guchar* pixels = gdk_pixbuf_get_pixels(row);
+    const int channels = gdk_pixbuf_get_n_channels(row);
+    const double slot = box.width / 24.0;
+    for (int hour = 1; hour < 24; ++hour) {
+        const guchar* p = pixels + static_cast<int>(slot * hour) * channels;
+        const bool mark = p[0] == 89 && p[1] == 89 && p[2] == 89;
+        EXPECT_EQ(mark, hour % 6 == 0) << "hour " << hour;
+    }
+    g_object_unref(row);
+}
+
 class HourChartGetLogTest : public HourChartSourceTest {
   protected:
     void SetUp() override {
@@ -146,7 +187,7 @@ class HourChartGetLogTest : public HourChartSourceTest {
 };
 
 TEST_F(HourChartGetLogTest, ALogFetchedAfterThirtyDaysIsChartedFromItsOwnSpots) {
-    frm->ShowHoursOfWsprLive(kThirtyDays);
+    frm->ShowHoursFrom(HoursOfWsprLiveReply(kThirtyDays));
     std::vector<SpotRow> rows = MakeSpotRows(3);
     for (SpotRow& row : rows) {
         row.date = "2026-12-14 07:00";

@@ -104,6 +104,37 @@ TEST_F(LogJudgementTest, AWheelStepOnTheOwnPowerMovesAMarkAndTheSummary) {
               "Margin for WSPR: median 0 dB, 80% between 0 and 26 dB");
 }
 
+// The own gain counts for the path, the spot station's against it: one wheel step moves every
+// margin of the log, its summary and its chart by 1 dB.
+TEST_F(LogJudgementTest, AWheelStepOnAGainMovesTheSummaryAndTheChart) {
+    const struct {
+        const char* name;
+        gtkpp::SpinEdit TfrmMain::*field;
+        std::string summary;
+        std::string hours;
+    } cases[] = {
+        {"own gain", &TfrmMain::SpinEdit4,
+         "Spots in the log: 2 (yes 1, maybe 1, no 0) \u00b7 1 lines not read\n"
+         "Margin for WSPR: median 0 dB, 80% between 0 and 26 dB",
+         "04 UTC: 1 spots, median margin 26 dB\n05 UTC: 1 spots, median margin 0 dB"},
+        {"spot gain", &TfrmMain::SpinEdit5,
+         "Spots in the log: 2 (yes 1, maybe 0, no 1) \u00b7 1 lines not read\n"
+         "Margin for WSPR: median -2 dB, 80% between -2 and 24 dB",
+         "04 UTC: 1 spots, median margin 24 dB\n05 UTC: 1 spots, median margin -2 dB"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Open();
+        frm->SynEdit2.LoadLines(kLog);
+        gtktest::Flush();
+        gtkpp::SpinEdit& field = (*frm).*c.field;
+        gtktest::Scroll(gtk_widget_get_window(field.Handle()), GDK_SCROLL_UP, 5, 5);
+        ASSERT_EQ(field.Value(), 1);
+        EXPECT_EQ(frm->lbLogSummary.Text(), c.summary);
+        EXPECT_EQ(frm->pbHourChart.Description(), c.hours);
+    }
+}
+
 TEST_F(LogJudgementTest, EditingALineChangesItsMarkAndLinesBelowKeepTheirs) {
     frm->SynEdit2.LoadLines(kLog);
     PlaceCaret(1, 34);  // after the "-" of "-31"

@@ -19,6 +19,7 @@
 #include "support/clickhouse/wspr_rx_table.h"
 #include "support/gtk/gtk_events.h"
 #include "support/net/fake_spot_server.h"
+#include "support/net/one_connection_port.h"
 
 namespace {
 
@@ -415,6 +416,21 @@ TEST_F(WsprLiveGetLogTest, AFailedThirtyDayQueryLeavesTheLogAndSaysWhyWithoutADi
         EXPECT_EQ(CaptionIfShown(), c.caption);
         EXPECT_EQ(frm->Label13.Text(), "");
     }
+}
+
+// The spot query comes back, then nobody is at the server's address for the 30 days: a failure of
+// the socket, not of the reply, and still the log's and no dialog's.
+TEST_F(WsprLiveGetLogTest, AThirtyDayQueryRefusedAtTheSocketLeavesTheLogWithoutADialog) {
+    const OneConnectionPort port(servers->fakeFront->ValidPort());
+    OpenOn(port.Port());
+    servers->fake.Reply(FakeSpotServer::Ok200(kSpotReply));
+    EXPECT_EQ(GetLog(), "");
+    EXPECT_EQ(FakeRequests().size(), 1u);
+    EXPECT_EQ(SpotLog(), (Lines{kSpotLine}));
+    EXPECT_EQ(frm->lbLogSummary.Text().substr(0, 20), "Spots in the log: 1 ");
+    EXPECT_EQ(frm->pbHourChart.Description(), kSpotLineHours);
+    EXPECT_EQ(CaptionIfShown(), "30 days not available: Connect to db1.wspr.live:443 failed.");
+    EXPECT_EQ(frm->Label13.Text(), "");
 }
 
 // Escape while the 30 days are awaited gives up that query alone: the log stands.

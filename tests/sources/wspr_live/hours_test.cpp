@@ -50,6 +50,8 @@ TEST(WsprLiveHoursReplyTest, ReadsEachHoursRowAndSkipsRowsThatDoNotRead) {
         "0\t3\t-60\t-58\t-50\n"
         "5\t1\t-157\t-157\t-157\n"
         "6\t2\t-40\t-45\t-30\n"      // percentiles out of order
+        "13\t2\t-40\t-30\t-35\n"     // the median above the 90th percentile
+        "-1\t2\t-40\t-40\t-30\n"     // no such hour
         "7\t0\t-40\t-40\t-40\n"      // no spots
         "8\t2\t-40\t-40\n"           // four columns
         "9\t2\t-40\t-40\t-30\t1\n"   // six
