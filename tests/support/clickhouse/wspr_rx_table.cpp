@@ -103,7 +103,8 @@ WsprRxRow WsprRxRowAt(int minute, int band, const std::string& tx, const std::st
 std::string SpotLineOfRowAt(int minute, const std::string& tx, const std::string& rx) {
     char time[32];
     std::snprintf(time, sizeof time, " %02d:%02d", 12 + minute / 60, minute % 60);
-    return WsprRxRowsDay() + time + ";" + tx + ";14.097050;-21;0;FN42;37;5;" + rx + ";JO59jw;5678;3528";
+    return WsprRxRowsDay() + time + ";" + tx + ";14.097050;-21;0;FN42;37;5;" + rx +
+           ";JO59jw;5678;3528";
 }
 
 std::string WsprRxTimeDaysAgo(int days, int hour, int minute) {
@@ -114,6 +115,17 @@ std::string WsprRxTimeDaysAgo(int days, int hour, int minute) {
     char time[80];
     std::snprintf(time, sizeof time, "%04d-%02d-%02d %02d:%02d:00", utc.tm_year + 1900,
                   utc.tm_mon + 1, utc.tm_mday, hour, minute);
+    return time;
+}
+
+std::string WsprRxTimeHoursAgo(int hours) {
+    const std::time_t then =
+        std::chrono::system_clock::to_time_t(std::chrono::system_clock::now()) - hours * 3600;
+    std::tm utc{};
+    gmtime_r(&then, &utc);
+    char time[80];
+    std::snprintf(time, sizeof time, "%04d-%02d-%02d %02d:%02d:00", utc.tm_year + 1900,
+                  utc.tm_mon + 1, utc.tm_mday, utc.tm_hour, utc.tm_min);
     return time;
 }
 

@@ -54,6 +54,10 @@ std::string SpotLineOfRowAt(int minute, const std::string& tx, const std::string
 // that must fall inside or outside the last 30 days.
 std::string WsprRxTimeDaysAgo(int days, int hour, int minute);
 
+// A `time` `hours` whole hours before now (UTC), at the minute now has: for rows that must fall
+// inside the last 24 hours.
+std::string WsprRxTimeHoursAgo(int hours);
+
 // Adds to `rows` a spot of the path below (K1ABC heard by QQ9ZZ on 20m) `days` days ago at `hour`
 // UTC, its minute the row's place in `rows`; returns it, for a test to change a column.
 WsprRxRow& AddPathSpot(std::vector<WsprRxRow>& rows, int days, int hour, int snr, int power);
