@@ -8,10 +8,6 @@ namespace {
 
 const std::string kDays = std::to_string(kWsprLiveHoursDays) + " days";
 
-std::string SpotsText(int64_t spots) {
-    return std::to_string(spots) + " spots";
-}
-
 // Each source's margins by the hour and its caption.
 struct Hours {
     DayMargins margins{};
@@ -20,14 +16,14 @@ struct Hours {
 
 Hours HoursOf(const HoursOfLog&, const SpotLogJudgement& log, std::optional<int64_t> offset) {
     const DayMargins margins = log.Hours(offset);
-    return {margins, "From the log: " + SpotsText(SpotsInDay(margins))};
+    return {margins, "From the log: " + SpotCount(SpotsInDay(margins))};
 }
 
 Hours HoursOf(const HoursOfWsprLive& source, const SpotLogJudgement&,
               std::optional<int64_t> offset) {
     // The count is the last days' own, whatever the mode; an unknown mode has no margins.
     return {offset ? MarginsByHour(source.figures, *offset) : DayMargins{},
-            "Last " + kDays + " on wspr.live: " + SpotsText(SpotsInDay(source.figures))};
+            "Last " + kDays + " on wspr.live: " + SpotCount(SpotsInDay(source.figures))};
 }
 
 Hours HoursOf(const HoursNotAvailable& source, const SpotLogJudgement& log,

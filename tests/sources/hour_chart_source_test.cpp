@@ -20,7 +20,7 @@ const std::vector<std::string> kLog = {
     "2026-12-14 05:10;K2DEF;14.097100;-31;0;FN42;47;50;y",
 };
 const std::string kLogHours =
-    "04 UTC: 1 spots, median margin 25 dB\n05 UTC: 1 spots, median margin -1 dB";
+    "04 UTC: 1 spot, median margin 25 dB\n05 UTC: 1 spot, median margin -1 dB";
 
 // 14 spots in two hours, as the 30-day query answers (SNR - power).
 const std::string kThirtyDays =
@@ -49,6 +49,11 @@ TEST(HourChartSourceTest, EachSourceGivesItsCaptionWordsAndWhatShows) {
         {"the log", HoursOfLog{}, kLog, kWspr, "From the log: 2 spots", true, kLogHours},
         {"the log's count", HoursOfLog{}, LogOf(12), kWspr, "From the log: 12 spots", true,
          "07 UTC: 12 spots, median margin 25 dB"},
+        {"one spot in the log", HoursOfLog{}, LogOf(1), kWspr, "From the log: 1 spot", true,
+         "07 UTC: 1 spot, median margin 25 dB"},
+        {"one spot in 30 days", HoursOfWsprLiveReply("12\t1\t-40\t-40\t-40\n"), kLog, kWspr,
+         "Last 30 days on wspr.live: 1 spot", true,
+         "12 UTC: 1 spot, median margin 47 dB, 80% between 47 and 47 dB"},
         // The log's caption goes with its chart.
         {"an empty log", HoursOfLog{}, {}, kWspr, "From the log: 0 spots", false, ""},
         {"the log with an unknown mode", HoursOfLog{}, kLog, std::nullopt, "From the log: 0 spots",

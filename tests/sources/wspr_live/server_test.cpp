@@ -86,6 +86,18 @@ TEST_F(WsprLiveServerTest, TheProgramsQueriesGiveTheNewestMatchingSpotsFirst) {
     }
 }
 
+// The spot query reaches 30 days back: an older spot is not in the log, however few the spots.
+TEST_F(WsprLiveServerTest, ASpotOlderThanThirtyDaysIsNotInTheLog) {
+    WsprRxRow old = WsprRxRowAt(1, 14, "K1ABC", "QQ9ZZ");
+    old.time = WsprRxTimeDaysAgo(31, 12, 0);
+    WsprRxRow recent = WsprRxRowAt(0, 14, "K1ABC", "QQ9ZZ");
+    recent.time = WsprRxTimeDaysAgo(29, 12, 0);
+    InsertWsprRxRows(server_, {old, recent});
+    const Lines lines = Ask(server_, {0, 3, "", ""});
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0].substr(0, 16), recent.time.substr(0, 16));
+}
+
 TEST_F(WsprLiveServerTest, TheLineCountLimitsTheRowsToTheNewest) {
     std::vector<WsprRxRow> rows;
     Lines newest;
@@ -116,9 +128,9 @@ TEST_F(WsprLiveServerTest, ServerWrittenNumbersAndTextsComeOutAsTheSpotLineWrite
     WsprRxRow withTab = WsprRxRowAt(8, 14, "K1ABC", "QQ9ZZ");
     withTab.rx_loc = "JO\t59";  // cannot be a spot line field: the row is skipped
     InsertWsprRxRows(server_, {row, withTab});
-    EXPECT_EQ(
-        Ask(server_, {0, 3, "", ""}),
-        Lines{"2026-12-14 12:07;K1ABC;0.475712;-30;-2;FN'42;23;0.2;QQ9ZZ;JO\\59;65535;40722"});
+    EXPECT_EQ(Ask(server_, {0, 3, "", ""}),
+              Lines{WsprRxRowsDay() +
+                    " 12:07;K1ABC;0.475712;-30;-2;FN'42;23;0.2;QQ9ZZ;JO\\59;65535;40722"});
 }
 
 // The reply is read through the column list that asked for it: the server's reply to the list in
