@@ -13,10 +13,10 @@
 #include <vector>
 
 #include "net/download_to_stream.h"
-#include "sources/wsprnet/query_url.h"
-#include "sources/wsprnet/row_extraction.h"
 #include "sources/wspr_live/query.h"
 #include "sources/wspr_live/rate.h"
+#include "sources/wsprnet/query_url.h"
+#include "sources/wsprnet/row_extraction.h"
 
 // The sources, in the order of the Source list's items.
 enum class SpotSource { WsprNet, WsprLive };
@@ -69,8 +69,8 @@ class SpotSources {
 
     // Sends `request` and appends the reply to `page`, as DownloadToStream does, waiting in
     // `loop`. A wspr.live query counts against its rate rule when its request reached the server
-    // (not when no connection or no TLS session was made); its failures are
-    // worded for wspr.live (busy, a status with the server's explanation, a certificate).
+    // (not when no connection or no TLS session was made); its failures are worded by
+    // WsprLiveFailureText (busy, a status with the server's explanation).
     DownloadOutcome Download(const SpotRequest& request, std::string& page, std::string& errorText,
                              const HttpClientLimits& limits, EventLoop* loop);
 

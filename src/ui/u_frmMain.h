@@ -25,11 +25,11 @@
 #include "gtkpp/page_buffer.h"
 #include "gtkpp/spin_edit.h"
 #include "gtkpp/text_editor/text_editor.h"
-#include "net/http_client.h"
+#include "net/http_limits.h"
+#include "sources/spot_sources.h"
 #include "sources/wsprnet/query_url.h"
 #include "spotlog/spot_log_judgement.h"
 #include "spotlog/spot_log_lines.h"
-#include "sources/spot_sources.h"
 
 class TfrmMain {
   public:

@@ -31,7 +31,6 @@ using Clock = std::chrono::steady_clock;
 using ::testing::ElementsAre;
 using ::testing::StartsWith;
 using ::testing::StrEq;
-using ::testing::ThrowsMessage;
 
 // The request split at its CR LF line ends; the last element holds whatever
 // follows the empty line.
@@ -43,6 +42,42 @@ std::vector<std::string> RequestLines(const std::string& request) {
     }
     lines.push_back(request.substr(at));
     return lines;
+}
+
+// What a result that is no page was, for a failure message to name it.
+std::string EndName(HttpEnd end) {
+    switch (end) {
+        case HttpEnd::Page:
+            return "the page";
+        case HttpEnd::GivenUp:
+            return "given up";
+        case HttpEnd::Status:
+            return "a status";
+        case HttpEnd::Certificate:
+            return "a certificate";
+        case HttpEnd::Failed:
+            return "the client's own failure";
+        case HttpEnd::SocketFailed:
+            return "a socket failure";
+    }
+    return "?";
+}
+
+// The client's words for a result that is one of its own failures (a status, a reply it cannot
+// read, a limit), or what the result was instead.
+std::string OwnFailureText(const HttpResult& result) {
+    if (result.end == HttpEnd::Status || result.end == HttpEnd::Failed) {
+        return HttpFailureText(result, "127.0.0.1");
+    }
+    return "not the client's own failure but " + EndName(result.end) + ": " + result.message;
+}
+
+// The socket layer's message of a result that is its failure, or what the result was instead.
+std::string SocketFailureText(const HttpResult& result) {
+    if (result.end == HttpEnd::SocketFailed) {
+        return result.message;
+    }
+    return "not a socket failure but " + EndName(result.end) + ": " + HttpFailureText(result, "");
 }
 
 // A loopback server that speaks first: it answers one connection with plain HTTP bytes as soon as
@@ -168,7 +203,7 @@ TEST_F(HttpClientTest, AppendsOnlyTheBodyToTheStream) {
         server.Reply(c.reply);
         HttpClient client;
         std::string stream = "kept|";
-        EXPECT_NO_THROW(client.Get(Url("/"), stream));
+        EXPECT_EQ(EndName(client.Get(Url("/"), stream).end), EndName(HttpEnd::Page));
         EXPECT_EQ(stream, "kept|" + c.body);
     }
 }
@@ -254,8 +289,7 @@ TEST_F(HttpClientTest, ReportsBrokenRepliesAsItsOwnFailureAndLeavesTheStream) {
         HttpClient client;
         std::string stream = "kept|";
         const auto start = Clock::now();
-        EXPECT_THAT([&] { client.Get(Url("/"), stream); },
-                    ThrowsMessage<HttpClientError>(StrEq(c.message)));
+        EXPECT_EQ(OwnFailureText(client.Get(Url("/"), stream)), c.message);
         // Well before the server's stall ends: the reply is refused as soon as it shows.
         EXPECT_LT(Clock::now() - start, 2s);
         EXPECT_EQ(stream, "kept|");
@@ -290,12 +324,11 @@ TEST_F(HttpClientTest, TheHeaderLimitHoldsForTheFinalRepliesHeadByteForByte) {
         HttpClient client;
         std::string stream;
         if (c.accepted) {
-            EXPECT_TRUE(client.Get(Url("/"), stream));
+            EXPECT_EQ(EndName(client.Get(Url("/"), stream).end), EndName(HttpEnd::Page));
             EXPECT_EQ(stream, "ok");
         } else {
-            EXPECT_THAT([&] { client.Get(Url("/"), stream); },
-                        ThrowsMessage<HttpClientError>(
-                            StrEq("The response header is larger than the limit of 65536 bytes")));
+            EXPECT_EQ(OwnFailureText(client.Get(Url("/"), stream)),
+                      "The response header is larger than the limit of 65536 bytes");
             EXPECT_EQ(stream, "");
         }
     }
@@ -308,14 +341,11 @@ TEST_F(HttpClientTest, AnErrorReplysFirstBodyLineIsHandedOverWhenAskedFor) {
         FakeSpotServer::Status(400, "Bad Request", "Code: 62. Syntax error\r\nsecond line\n"));
     HttpClient client;
     std::string stream = "kept|";
-    try {
-        client.Get(Url("/"), stream, ErrorReplyBody::FirstLineRead);
-        ADD_FAILURE() << "no HttpStatusError";
-    } catch (const HttpStatusError& error) {
-        EXPECT_EQ(error.Status(), 400);
-        EXPECT_EQ(error.BodyLine(), "Code: 62. Syntax error");
-        EXPECT_STREQ(error.what(), "Unexpected response status code: 400");
-    }
+    const HttpResult result = client.Get(Url("/"), stream, ErrorReplyBody::FirstLineRead);
+    ASSERT_EQ(EndName(result.end), EndName(HttpEnd::Status));
+    EXPECT_EQ(result.status, 400);
+    EXPECT_EQ(result.errorLine, "Code: 62. Syntax error");
+    EXPECT_EQ(OwnFailureText(result), "Unexpected response status code: 400");
     EXPECT_EQ(stream, "kept|");
 }
 
@@ -327,13 +357,10 @@ TEST_F(HttpClientTest, AnErrorReplyCutInItsBodyStillSaysItsStatus) {
         After::Reset);
     HttpClient client;
     std::string stream;
-    try {
-        client.Get(Url("/"), stream, ErrorReplyBody::FirstLineRead);
-        ADD_FAILURE() << "no HttpStatusError";
-    } catch (const HttpStatusError& error) {
-        EXPECT_EQ(error.Status(), 500);
-        EXPECT_EQ(error.BodyLine(), "Code: 241, memory");
-    }
+    const HttpResult result = client.Get(Url("/"), stream, ErrorReplyBody::FirstLineRead);
+    ASSERT_EQ(EndName(result.end), EndName(HttpEnd::Status));
+    EXPECT_EQ(result.status, 500);
+    EXPECT_EQ(result.errorLine, "Code: 241, memory");
 }
 
 // An https peer that speaks no TLS (here a plain HTTP server) fails the handshake: a message of
@@ -343,12 +370,9 @@ TEST_F(HttpClientTest, AFailedSecureHandshakeIsSaidAsSuch) {
     HttpClient client;
     std::string stream;
     EXPECT_THAT(
-        [&] {
-            client.Get(HttpUrl{"https", "127.0.0.1", plain.Port(), "/"}, stream);
-        },
-        ThrowsMessage<HttpClientError>(
-            StartsWith("The secure connection to 127.0.0.1:" + std::to_string(plain.Port()) +
-                       " could not be made: ")));
+        OwnFailureText(client.Get(HttpUrl{"https", "127.0.0.1", plain.Port(), "/"}, stream)),
+        StartsWith("The secure connection to 127.0.0.1:" + std::to_string(plain.Port()) +
+                   " could not be made: "));
     EXPECT_EQ(stream, "");
 }
 
@@ -389,10 +413,7 @@ TEST_F(HttpClientTest, AFinishedTransferWatchesNoSocket) {
         WatchRecordingLoop loop;
         HttpClient client({}, &loop);
         std::string stream;
-        try {
-            client.Get(Url("/"), stream);
-        } catch (const HttpClientError&) {
-        }
+        client.Get(Url("/"), stream);
         EXPECT_EQ(loop.StillWatched(), 0u);
     }
 }
@@ -404,14 +425,16 @@ TEST_F(HttpClientTest, SaysWhetherItsRequestWentOut) {
     server.Reply(FakeSpotServer::Status(500, "Internal Server Error", "no\n"));
     HttpClient client;
     std::string stream;
-    EXPECT_THROW(client.Get(Url("/"), stream), HttpStatusError);
-    EXPECT_TRUE(client.RequestSent());
-    EXPECT_THROW(client.Get(HttpUrl{"http", "127.0.0.1", refusing.Port(), "/"}, stream),
-                 SocketError);
-    EXPECT_FALSE(client.RequestSent());
+    HttpResult result = client.Get(Url("/"), stream);
+    EXPECT_EQ(EndName(result.end), EndName(HttpEnd::Status));
+    EXPECT_TRUE(result.requestSent);
+    result = client.Get(HttpUrl{"http", "127.0.0.1", refusing.Port(), "/"}, stream);
+    EXPECT_EQ(EndName(result.end), EndName(HttpEnd::SocketFailed));
+    EXPECT_FALSE(result.requestSent);
     server.Reply(FakeSpotServer::Ok200("page"));
-    EXPECT_TRUE(client.Get(Url("/"), stream));
-    EXPECT_TRUE(client.RequestSent());
+    result = client.Get(Url("/"), stream);
+    EXPECT_EQ(EndName(result.end), EndName(HttpEnd::Page));
+    EXPECT_TRUE(result.requestSent);
 }
 
 TEST_F(HttpClientTest, ASilentServerIsReportedAfterTheStallTime) {
@@ -425,9 +448,8 @@ TEST_F(HttpClientTest, ASilentServerIsReportedAfterTheStallTime) {
         HttpClient client(limits);
         std::string stream;
         const auto start = Clock::now();
-        EXPECT_THAT([&] { client.Get(Url("/"), stream); },
-                    ThrowsMessage<HttpClientError>(
-                        StrEq("No data received from the server for 300 milliseconds")));
+        EXPECT_EQ(OwnFailureText(client.Get(Url("/"), stream)),
+                  "No data received from the server for 300 milliseconds");
         const auto elapsed = Clock::now() - start;
         EXPECT_GE(elapsed, 300ms);
         EXPECT_LT(elapsed, 2500ms);
@@ -442,9 +464,8 @@ TEST_F(HttpClientTest, AStallTimeOfWholeSecondsIsReportedInSeconds) {
     limits.stallTimeout = 2s;
     HttpClient client(limits);
     std::string stream;
-    EXPECT_THAT(
-        [&] { client.Get(Url("/"), stream); },
-        ThrowsMessage<HttpClientError>(StrEq("No data received from the server for 2 seconds")));
+    EXPECT_EQ(OwnFailureText(client.Get(Url("/"), stream)),
+              "No data received from the server for 2 seconds");
 }
 
 TEST_F(HttpClientTest, AServerThatNeverFinishesIsReportedAfterTheOverallTime) {
@@ -457,9 +478,8 @@ TEST_F(HttpClientTest, AServerThatNeverFinishesIsReportedAfterTheOverallTime) {
     HttpClient client(limits);
     std::string stream;
     const auto start = Clock::now();
-    EXPECT_THAT([&] { client.Get(Url("/"), stream); },
-                ThrowsMessage<HttpClientError>(
-                    StrEq("The server did not finish sending the page within 700 milliseconds")));
+    EXPECT_EQ(OwnFailureText(client.Get(Url("/"), stream)),
+              "The server did not finish sending the page within 700 milliseconds");
     const auto elapsed = Clock::now() - start;
     EXPECT_GE(elapsed, 700ms);
     EXPECT_LT(elapsed, 2500ms);
@@ -491,9 +511,8 @@ TEST_F(HttpClientTest, RefusesABodyOverTheSizeLimit) {
             EXPECT_EQ(stream, atLimit);
             continue;
         }
-        EXPECT_THAT([&] { client.Get(Url("/"), stream); },
-                    ThrowsMessage<HttpClientError>(
-                        StrEq("The response body is larger than the limit of 10 bytes")));
+        EXPECT_EQ(OwnFailureText(client.Get(Url("/"), stream)),
+                  "The response body is larger than the limit of 10 bytes");
         EXPECT_EQ(stream, "");
     }
 }
@@ -518,8 +537,7 @@ TEST_F(HttpClientTest, RejectsAnUrlItCannotSendAsItIs) {
     for (const auto& url : urls) {
         SCOPED_TRACE(url.Text());
         std::string stream;
-        EXPECT_THAT([&] { client.Get(url, stream); },
-                    ThrowsMessage<HttpClientError>(StrEq("Invalid URL: " + url.Text())));
+        EXPECT_EQ(OwnFailureText(client.Get(url, stream)), "Invalid URL: " + url.Text());
     }
     EXPECT_TRUE(server.Requests().empty());
 }
@@ -611,11 +629,11 @@ TEST_F(HttpClientSocketTest, EachFailureHasItsKindAndMessage) {
         }
         std::string stream = "kept|";
         const auto start = Clock::now();
-        const auto get = [&] { client.Get(c.url, stream); };
+        const HttpResult result = client.Get(c.url, stream);
         if (c.kind == Kind::Socket) {
-            EXPECT_THAT(get, ThrowsMessage<SocketError>(StrEq(c.message)));
+            EXPECT_EQ(SocketFailureText(result), c.message);
         } else {
-            EXPECT_THAT(get, ThrowsMessage<HttpClientError>(StrEq(c.message)));
+            EXPECT_EQ(OwnFailureText(result), c.message);
         }
         const auto elapsed = Clock::now() - start;
         EXPECT_GE(elapsed, c.atLeast);
