@@ -8,6 +8,10 @@
 
 #include "net/http_client.h"
 
+#include <linux/sockios.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstring>
 #include <exception>
@@ -201,6 +205,25 @@ class Reply {
     std::exception_ptr error_;
 };
 
+// What the connection left when libcurl closed it: whether bytes the program wrote were never
+// taken by the peer. libcurl counts the request as sent once it is in the system's buffers; a
+// peer that breaks the connection before it took all of it has not had the request.
+class Connection {
+  public:
+    static int OnClose(void* self, curl_socket_t socket) noexcept {
+        int unacknowledged = 0;
+        if (ioctl(socket, SIOCOUTQ, &unacknowledged) == 0 && unacknowledged > 0) {
+            static_cast<Connection*>(self)->requestCutOff_ = true;
+        }
+        return close(socket);
+    }
+
+    bool RequestCutOff() const { return requestCutOff_; }
+
+  private:
+    bool requestCutOff_ = false;
+};
+
 // The easy handle and header list of one GET, released by libcurl's own functions.
 struct EasyHandle {
     const CurlFunctions& curl;
@@ -237,7 +260,8 @@ bool Mentions(std::string_view text, std::string_view word) {
 
 // How libcurl's end of a GET to `url` reads as the program's result.
 HttpResult Result(const CurlFunctions& curl, CURL* easy, const TransferEnd& end, const Reply& reply,
-                  const char* errorText, const HttpUrl& url, const HttpClientLimits& limits) {
+                  const Connection& connection, const char* errorText, const HttpUrl& url,
+                  const HttpClientLimits& limits) {
     if (reply.Stopped()) {
         return *reply.Stopped();
     }
@@ -265,6 +289,9 @@ HttpResult Result(const CurlFunctions& curl, CURL* easy, const TransferEnd& end,
             // An error reply cut inside its body still says its status.
             if (auto status = reply.ErrorStatus()) {
                 return *status;
+            }
+            if (connection.RequestCutOff()) {
+                return Ended(HttpEnd::SocketFailed, "Stream write error");
             }
             long socketError = 0;
             curl.easyGetinfo(easy, CURLINFO_OS_ERRNO, &socketError);
@@ -370,6 +397,7 @@ HttpResult HttpClient::Get(const HttpUrl& url, std::string& stream, ErrorReplyBo
     // first so that they outlive it.
     const std::size_t sizeBefore = stream.size();
     Reply reply(stream, limits_, errorBody);
+    Connection connection;
     char errorText[CURL_ERROR_SIZE] = {};
     EasyHandle handle{curl};
     handle.easy = curl.easyInit();
@@ -420,7 +448,8 @@ HttpResult HttpClient::Get(const HttpUrl& url, std::string& stream, ErrorReplyBo
         (handle.connectTo == nullptr || set(CURLOPT_CONNECT_TO, handle.connectTo)) &&
         set(CURLOPT_HEADERFUNCTION, Reply::OnHeader) && set(CURLOPT_HEADERDATA, &reply) &&
         set(CURLOPT_WRITEFUNCTION, Reply::OnBody) && set(CURLOPT_WRITEDATA, &reply) &&
-        set(CURLOPT_ERRORBUFFER, errorText);
+        set(CURLOPT_CLOSESOCKETFUNCTION, Connection::OnClose) &&
+        set(CURLOPT_CLOSESOCKETDATA, &connection) && set(CURLOPT_ERRORBUFFER, errorText);
     if (!configured) {
         return InsideFailure("an option was refused");
     }
@@ -432,7 +461,7 @@ HttpResult HttpClient::Get(const HttpUrl& url, std::string& stream, ErrorReplyBo
         if (reply.Error()) {
             std::rethrow_exception(reply.Error());
         }
-        HttpResult result = Result(curl, easy, end, reply, errorText, url, limits_);
+        HttpResult result = Result(curl, easy, end, reply, connection, errorText, url, limits_);
         // libcurl counts the request's bytes once they are written to the connection.
         long requestBytes = 0;
         result.requestSent =

@@ -8,6 +8,7 @@
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
+#include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -112,6 +113,55 @@ class PlainFirstServer {
     }
     PlainFirstServer(const PlainFirstServer&) = delete;
     PlainFirstServer& operator=(const PlainFirstServer&) = delete;
+
+    int Port() const { return port_; }
+
+  private:
+    int listener_ = -1;
+    int port_ = 0;
+    std::thread thread_;
+};
+
+// A loopback server that takes one connection, reads nothing of it, and resets it once the
+// request has begun to arrive, with a receive buffer far smaller than a long request.
+class ResetUnreadServer {
+  public:
+    ResetUnreadServer() {
+        listener_ = socket(AF_INET, SOCK_STREAM, 0);
+        const int small = 16 * 1024;
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t length = sizeof address;
+        if (listener_ < 0 ||
+            setsockopt(listener_, SOL_SOCKET, SO_RCVBUF, &small, sizeof small) != 0 ||
+            bind(listener_, reinterpret_cast<sockaddr*>(&address), length) != 0 ||
+            listen(listener_, 1) != 0 ||
+            getsockname(listener_, reinterpret_cast<sockaddr*>(&address), &length) != 0) {
+            throw std::runtime_error("cannot listen on loopback");
+        }
+        port_ = ntohs(address.sin_port);
+        thread_ = std::thread([this] {
+            const int client = accept(listener_, nullptr, nullptr);
+            if (client < 0) {
+                return;
+            }
+            pollfd arrived{client, POLLIN, 0};
+            poll(&arrived, 1, 5000);
+            // Time for the client to write all the system takes of its request.
+            std::this_thread::sleep_for(200ms);
+            const linger abort{1, 0};
+            setsockopt(client, SOL_SOCKET, SO_LINGER, &abort, sizeof abort);
+            close(client);
+        });
+    }
+    ~ResetUnreadServer() {
+        shutdown(listener_, SHUT_RDWR);
+        thread_.join();
+        close(listener_);
+    }
+    ResetUnreadServer(const ResetUnreadServer&) = delete;
+    ResetUnreadServer& operator=(const ResetUnreadServer&) = delete;
 
     int Port() const { return port_; }
 
@@ -542,6 +592,31 @@ TEST_F(HttpClientTest, RejectsAnUrlItCannotSendAsItIs) {
     EXPECT_TRUE(server.Requests().empty());
 }
 
+// A 60,000-character callsign, escaped, makes a request of about 180 kB: reset before the server
+// took it whole, it was not sent, though libcurl had written it all to the system. A short request
+// is taken whole at once, and its reset is one of the reply.
+TEST(HttpClientResetTest, ARequestResetBeforeThePeerTookItWholeWasNotSent) {
+    const struct {
+        std::size_t padding;
+        bool socketFailure;
+        std::string message;
+    } cases[] = {
+        {180 * 1000, true, "Stream write error"},
+        {1000 * 1000, true, "Stream write error"},
+        {100, false, "Error reading data from socket"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.padding);
+        const ResetUnreadServer server;
+        HttpClient client;
+        client.AddHeader("X-Pad", std::string(c.padding, 'p'));
+        std::string stream;
+        const HttpResult result =
+            client.Get(HttpUrl{"http", "127.0.0.1", server.Port(), "/"}, stream);
+        EXPECT_EQ(c.socketFailure ? SocketFailureText(result) : OwnFailureText(result), c.message);
+    }
+}
+
 TEST(HttpClientHeaderTest, RejectsAHeaderThatWouldBreakTheRequest) {
     HttpClient client;
     EXPECT_THROW(client.AddHeader("", "x"), std::invalid_argument);
@@ -557,7 +632,6 @@ class HttpClientSocketTest : public ::testing::Test {
     struct Case {
         const char* name;
         HttpUrl url;
-        std::size_t requestPadding;  // bytes of an extra request header
         Kind kind;
         std::string message;
         std::chrono::milliseconds atLeast;
@@ -580,7 +654,6 @@ TEST_F(HttpClientSocketTest, EachFailureHasItsKindAndMessage) {
     const Case cases[] = {
         {"refused",
          {"http", "127.0.0.1", refusing.Port(), "/olddb"},
-         0,
          Kind::Socket,
          "Connect to " + HostPort(refusing.Port()) + " failed.",
          0ms,
@@ -588,7 +661,6 @@ TEST_F(HttpClientSocketTest, EachFailureHasItsKindAndMessage) {
         // curl rounds its own clock to whole milliseconds.
         {"not made in time",
          {"http", "127.0.0.1", unanswered.Port(), "/olddb"},
-         0,
          Kind::Socket,
          "Connection to " + HostPort(unanswered.Port()) + " timed out.",
          290ms,
@@ -596,24 +668,18 @@ TEST_F(HttpClientSocketTest, EachFailureHasItsKindAndMessage) {
         // The connection limit covers the name look-up, and nothing waits for the look-up.
         {"name server never answers",
          {"http", SilentResolver::kHost, 80, "/olddb"},
-         0,
          Kind::Socket,
          std::string("Connection to ") + SilentResolver::kHost + ":80 timed out.",
          290ms,
          2000ms},
         {"unresolvable",
          {"http", unresolvable, 80, "/olddb"},
-         0,
          Kind::Socket,
          "Host name resolution for \"" + unresolvable + "\" failed.",
          0ms,
          700ms},
-        // The server gives up on a request this long and resets the connection under it while
-        // the request still goes out; libcurl reads that reset before it writes again.
-        {"request cut off by a reset", served, 1000 * 1000, Kind::Client,
-         "Error reading data from socket", 0ms, 3000ms},
-        {"reset in the middle of the body", served, 0, Kind::Client,
-         "Error reading data from socket", 0ms, 700ms},
+        {"reset in the middle of the body", served, Kind::Client, "Error reading data from socket",
+         0ms, 700ms},
     };
     server.Reply("HTTP/1.1 200 OK\r\nContent-Length: 1000\r\n\r\npart", After::Reset);
     HttpClientLimits limits;
@@ -624,9 +690,6 @@ TEST_F(HttpClientSocketTest, EachFailureHasItsKindAndMessage) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         HttpClient client(limits);
-        if (c.requestPadding > 0) {
-            client.AddHeader("X-Pad", std::string(c.requestPadding, 'p'));
-        }
         std::string stream = "kept|";
         const auto start = Clock::now();
         const HttpResult result = client.Get(c.url, stream);
