@@ -300,6 +300,9 @@ TEST_F(HttpClientTest, ReportsBrokenRepliesAsItsOwnFailureAndLeavesTheStream) {
          After::Stall, "The response header is larger than the limit of 65536 bytes"},
         {"folded header", "HTTP/1.1 200 OK\r\nX-Note: a\r\n folded\r\nContent-Length: 2\r\n\r\nok",
          After::Close, "Invalid response header"},
+        // libcurl ends this reply as it ends one with a Content-Length it cannot read.
+        {"a header line without a colon", "HTTP/1.1 200 OK\r\nNo colon here\r\n\r\nbody",
+         After::Close, "Invalid response header"},
         {"two different Content-Length values",
          "HTTP/1.1 200 OK\r\nContent-Length: 2\r\nContent-Length: 5\r\n\r\nokEXTRA", After::Close,
          "Invalid Content-Length"},
@@ -324,12 +327,19 @@ TEST_F(HttpClientTest, ReportsBrokenRepliesAsItsOwnFailureAndLeavesTheStream) {
          After::Close, "Error reading chunked data"},
         {"chunked body cut short", "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n10\r\nabc",
          After::Close, "Error reading chunked data"},
+        // The last coding says how the body ends, whatever comes before it.
+        {"chunked after other codings, cut short",
+         "HTTP/1.1 200 OK\r\nTransfer-Encoding: identity, identity, chunked\r\n\r\n10\r\nabc",
+         After::Close, "Error reading chunked data"},
         {"status not a number", "HTTP/1.1 abc OK\r\nContent-Length: 0\r\n\r\n", After::Close,
          "Invalid HTTP status line"},
         {"status of four digits", "HTTP/1.1 2000 OK\r\nContent-Length: 0\r\n\r\n", After::Close,
          "Invalid HTTP status line"},
         {"no status line at all", "<html>hello</html>\r\n", After::Close,
          "Invalid HTTP status line"},
+        // The header limit holds before a status line too.
+        {"a first line over the header limit, then the close", std::string(70000, 'x'),
+         After::Close, "Invalid HTTP status line"},
         {"empty first line", "\r\nHTTP/1.1 200 OK\r\n\r\n", After::Close,
          "Invalid HTTP status line"},
     };
@@ -426,6 +436,19 @@ TEST_F(HttpClientTest, AFailedSecureHandshakeIsSaidAsSuch) {
     EXPECT_EQ(stream, "");
 }
 
+// An authority that cannot be read leaves no way to verify the peer: that is a certificate
+// failure, not one inside the program.
+TEST_F(HttpClientTest, AnUnreadableAuthorityIsACertificateFailure) {
+    HttpClient client;
+    client.TrustAuthorityForTests("not a certificate");
+    std::string stream;
+    const HttpResult result = client.Get(HttpUrl{"https", "127.0.0.1", server.Port(), "/"}, stream);
+    EXPECT_EQ(EndName(result.end), EndName(HttpEnd::Certificate));
+    EXPECT_THAT(HttpFailureText(result, "127.0.0.1"),
+                StartsWith("The certificate of 127.0.0.1 could not be verified: "));
+    EXPECT_TRUE(server.Requests().empty());
+}
+
 // A loop that remembers which sockets are watched when the transfer's wait ends.
 class WatchRecordingLoop final : public EventLoop {
   public:
@@ -507,6 +530,24 @@ TEST_F(HttpClientTest, ASilentServerIsReportedAfterTheStallTime) {
     }
 }
 
+// The stall limit starts once the connection stands: a slow name look-up followed by an answer at
+// once gives the page.
+TEST_F(HttpClientTest, TheStallTimeDoesNotCountTheConnectionsTime) {
+    const SlowResolver slowResolver(600ms);
+    server.Reply(FakeSpotServer::Ok200("page"));
+    HttpClientLimits limits;
+    limits.stallTimeout = 200ms;
+    HttpClient client(limits);
+    std::string stream;
+    const auto start = Clock::now();
+    const HttpResult result =
+        client.Get(HttpUrl{"http", SlowResolver::kHost, server.Port(), "/"}, stream);
+    EXPECT_EQ(EndName(result.end), EndName(HttpEnd::Page)) << HttpFailureText(result, "");
+    EXPECT_EQ(stream, "page");
+    // The look-up did take longer than the stall limit.
+    EXPECT_GE(Clock::now() - start, 600ms);
+}
+
 // The limits users meet are whole seconds (90 and 180), and the message says so in seconds.
 TEST_F(HttpClientTest, AStallTimeOfWholeSecondsIsReportedInSeconds) {
     server.Reply("", After::Stall, 5s);
@@ -519,11 +560,15 @@ TEST_F(HttpClientTest, AStallTimeOfWholeSecondsIsReportedInSeconds) {
 }
 
 TEST_F(HttpClientTest, AServerThatNeverFinishesIsReportedAfterTheOverallTime) {
-    // Each byte comes well within the stall time; the page as a whole never does.
+    // Each byte comes well within the stall time; the page as a whole (about 7 s) never comes
+    // within the overall time. The stall time is far above the bytes' pacing, so that a loaded
+    // machine that leaves this process unscheduled for a while (the sanitized pass) does not end
+    // the transfer as a stall; it is above the overall time, so only the overall limit can end it
+    // in time.
     server.ReplySlowly("HTTP/1.1 200 OK\r\nContent-Length: 100\r\n\r\n" + std::string(100, 'x'),
                        0ms, 50ms);
     HttpClientLimits limits;
-    limits.stallTimeout = 300ms;
+    limits.stallTimeout = 3s;
     limits.overallTimeout = 700ms;
     HttpClient client(limits);
     std::string stream;
