@@ -427,7 +427,11 @@ TEST_F(HttpClientTest, AnErrorReplyCutInItsBodyStillSaysItsStatus) {
 // its own, not a failure inside the program.
 TEST_F(HttpClientTest, AFailedSecureHandshakeIsSaidAsSuch) {
     const PlainFirstServer plain;
-    HttpClient client;
+    // The handshake counts against the connection limit: what is checked is how it fails, not
+    // how soon, and a sanitized run on a loaded machine once took over 3 s here.
+    HttpClientLimits limits;
+    limits.connectTimeout = 30s;
+    HttpClient client(limits);
     std::string stream;
     EXPECT_THAT(
         OwnFailureText(client.Get(HttpUrl{"https", "127.0.0.1", plain.Port(), "/"}, stream)),
