@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Loading libcurl with dlopen on first use: the functions resolved by name, the library
 // initialised once.
+// libcurl's header first: the net header below uses its types.
+#include <curl/curl.h>
+
 #include "net/curl_library.h"
 
 #include <dlfcn.h>

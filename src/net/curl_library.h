@@ -3,13 +3,16 @@
 // it, so starting the window costs neither its loading nor that of the libraries it pulls in.
 #pragma once
 
-#include <curl/curl.h>
+#ifndef CURLINC_CURL_H
+#error "include <curl/curl.h> before net/curl_library.h; only src/net/*.cpp may"
+#endif
 
 #include <optional>
 #include <string>
 
 // The libcurl functions a transfer calls, resolved from a loaded library. It holds addresses only;
-// it neither loads nor initialises the library (OpenCurlLibrary and LoadSharedCurl do).
+// it neither loads nor initialises the library (OpenCurlLibrary and LoadSharedCurl do). Its types
+// are libcurl's own, so only net's .cpp files, which include libcurl's header first, see it.
 struct CurlFunctions {
     decltype(&curl_global_init) globalInit = nullptr;
     decltype(&curl_easy_init) easyInit = nullptr;

@@ -1,5 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // One easy handle in libcurl's multi interface, driven by the caller's event loop.
+// libcurl's header first: the net header below uses its types.
+#include <curl/curl.h>
+
 #include "net/curl_transfer.h"
 
 #include <algorithm>
@@ -43,8 +46,7 @@ class Transfer final : public EventLoop::Client {
     bool added_ = false;
     bool finished_ = false;
     bool connected_ = false;
-    Clock::time_point start_ = Clock::now();
-    Clock::time_point lastActivity_ = start_;
+    Clock::time_point lastActivity_ = Clock::now();
     std::optional<Clock::time_point> curlDue_;
     TransferEnd end_;
     std::exception_ptr error_;
@@ -75,6 +77,8 @@ bool Transfer::Setup() {
     return curl_.easySetopt(easy_, CURLOPT_NOSIGNAL, 1L) == CURLE_OK &&
            curl_.easySetopt(easy_, CURLOPT_CONNECTTIMEOUT_MS,
                             static_cast<long>(limits_.connectTimeout.count())) == CURLE_OK &&
+           curl_.easySetopt(easy_, CURLOPT_TIMEOUT_MS,
+                            static_cast<long>(limits_.overallTimeout.count())) == CURLE_OK &&
            curl_.easySetopt(easy_, CURLOPT_PREREQFUNCTION, OnConnected) == CURLE_OK &&
            curl_.easySetopt(easy_, CURLOPT_PREREQDATA, this) == CURLE_OK &&
            curl_.multiSetopt(multi_, CURLMOPT_SOCKETFUNCTION, OnSocket) == CURLM_OK &&
@@ -167,10 +171,6 @@ void Transfer::TimerDue() noexcept {
     }
     try {
         const auto now = Clock::now();
-        if (now - start_ >= limits_.overallTimeout) {
-            Finish(TransferEnd{Kind::TimeUp});
-            return;
-        }
         if (connected_ && now - lastActivity_ >= limits_.stallTimeout) {
             Finish(TransferEnd{Kind::Stalled});
             return;
@@ -204,14 +204,16 @@ void Transfer::ArmTimer() {
     if (finished_) {
         return;
     }
-    auto due = start_ + limits_.overallTimeout;
-    if (curlDue_) {
-        due = std::min(due, *curlDue_);
-    }
+    std::optional<Clock::time_point> due = curlDue_;
     if (connected_) {
-        due = std::min(due, lastActivity_ + limits_.stallTimeout);
+        const auto stallDue = lastActivity_ + limits_.stallTimeout;
+        due = due ? std::min(*due, stallDue) : stallDue;
     }
-    const auto delay = std::chrono::ceil<std::chrono::milliseconds>(due - Clock::now());
+    if (!due) {
+        loop_.SetTimer(std::nullopt);
+        return;
+    }
+    const auto delay = std::chrono::ceil<std::chrono::milliseconds>(*due - Clock::now());
     loop_.SetTimer(std::max(delay, std::chrono::milliseconds(0)));
 }
 
@@ -221,6 +223,7 @@ void Transfer::Finish(TransferEnd end) {
     }
     finished_ = true;
     end_ = end;
+    end_.connected = connected_;
     loop_.Stop();
 }
 

@@ -1,29 +1,25 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // HttpClient: the program's HTTP/1.1 GET client on libcurl's HTTP engine. It sends exactly the
 // request the program needs, keeps the reply rules libcurl does not (HttpHeaderRules, the size
-// limits) and words every outcome for the user. No proxy (the environment's included), no
-// redirects, no kept connections, no compression, no cookies, no retries; https only with the
-// peer's certificate verified. The waiting is done in an EventLoop, so a window can stay drawn
-// meanwhile.
+// limits) and returns how each GET ended as an HttpResult, which the caller words. No proxy (the
+// environment's included), no redirects, no kept connections, no compression, no cookies, no
+// retries; https only with the peer's certificate verified. The waiting is done in an EventLoop, so
+// a window can stay drawn meanwhile.
 #pragma once
 
 #include <string>
 #include <utility>
 #include <vector>
 
-#include "net/curl_transfer.h"
 #include "net/event_loop.h"
-#include "net/http_errors.h"
-#include "net/http_header_rules.h"
+#include "net/http_limits.h"
+#include "net/http_result.h"
 #include "net/http_url.h"
-
-// The connection's time limits and the reply's size limits of one GET.
-struct HttpClientLimits : TransferLimits, HttpReplyLimits {};
 
 // What a GET does with the body of a reply whose status is not 200.
 enum class ErrorReplyBody {
     NotRead,        // the transfer ends as soon as the status line is in
-    FirstLineRead,  // its first line is read and handed over in HttpStatusError
+    FirstLineRead,  // its first line is read and handed over in the result's errorLine
 };
 
 // One client may run any number of GETs, one after the other, each on a fresh connection.
@@ -32,10 +28,14 @@ class HttpClient {
     // Waits in `loop`; without one, each GET blocks in a poll loop of its own.
     explicit HttpClient(HttpClientLimits limits = {}, EventLoop* loop = nullptr);
 
-    // Adds a request header line "name: value", sent after Host in the order added. Throws
-    // std::invalid_argument for a name that is empty or holds a colon, blank or control byte, or
-    // a value holding CR, LF or NUL.
+    // Adds a request header line "name: value", sent after Host (and User-Agent) in the order
+    // added. Throws std::invalid_argument for a name that is empty or holds a colon, blank or
+    // control byte, or a value holding CR, LF or NUL.
     void AddHeader(std::string name, std::string value);
+
+    // Sends "User-Agent: <agent>" right after Host. Throws std::invalid_argument as AddHeader
+    // does for its value.
+    void SetUserAgent(std::string agent);
 
     // For tests only: https peers whose certificate this authority (PEM) signed are trusted too.
     // Nothing the installed program reads can reach it.
@@ -46,29 +46,19 @@ class HttpClient {
     // there.
     void ConnectForTestsTo(std::string address) { testAddress_ = std::move(address); }
 
-    // GETs `url` (checked by CheckHttpUrl) and appends the reply body to `stream`. The target
-    // goes out byte for byte; the request carries Host, the added headers and
-    // "Connection: close", nothing else. Returns true when the page is in (it may be empty),
-    // false when the loop's wait was given up.
-    //
-    // Throws HttpStatusError for a final status other than 200, HttpCertificateError for an https
-    // peer whose certificate does not verify, HttpClientError for the client's other failures
-    // (reply unreadable, a limit exceeded, invalid URL, no libcurl) and
-    // SocketError for those of the socket layer. When it throws or the wait is given up, `stream`
-    // is left as it was.
-    bool Get(const HttpUrl& url, std::string& stream,
-             ErrorReplyBody errorBody = ErrorReplyBody::NotRead);
-
-    // Whether the last Get sent its request to the peer, whatever came of it: not when the name
-    // did not resolve, the connection or the TLS handshake failed, or the wait was given up
-    // before.
-    bool RequestSent() const { return requestSent_; }
+    // GETs `url` (checked by CheckHttpUrl) and appends the reply body to `stream` as it arrives.
+    // The target goes out byte for byte; the request carries Host, the User-Agent, the added
+    // headers and "Connection: close", nothing else. Returns how it ended; unless it ended with
+    // the page, `stream` is left as it was. Throws only what the program cannot go on from (out
+    // of memory).
+    HttpResult Get(const HttpUrl& url, std::string& stream,
+                   ErrorReplyBody errorBody = ErrorReplyBody::NotRead);
 
   private:
     HttpClientLimits limits_;
     EventLoop* loop_;
     std::vector<std::string> headers_;
+    std::string userAgent_;
     std::string testAuthority_;
     std::string testAddress_;
-    bool requestSent_ = false;
 };

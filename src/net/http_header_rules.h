@@ -9,13 +9,6 @@
 #include <cstdint>
 #include <string_view>
 
-struct HttpReplyLimits {
-    // The status line and header lines of one reply, line ends and the empty line included.
-    std::size_t maxHeaderBytes = 64 * 1024;
-    // The body after decoding.
-    std::size_t maxBodyBytes = 64u << 20;
-};
-
 // Rules: a status line is "HTTP/d.d nnn", then the end or a blank and a reason. Interim 1xx
 // replies (101 aside, which would switch protocols) are skipped with their headers, which do not
 // count against the final reply's limit. A folded header line, a Content-Length that is not a

@@ -11,20 +11,6 @@
 #include "sources/wspr_live/status.h"
 #include "sources/wsprnet/row_extraction.h"
 
-namespace {
-
-std::string WsprLiveFailureText(const HttpClientError& error) {
-    if (const auto* status = dynamic_cast<const HttpStatusError*>(&error)) {
-        return WsprLiveStatusMessage(status->Status(), status->BodyLine());
-    }
-    if (const auto* certificate = dynamic_cast<const HttpCertificateError*>(&error)) {
-        return WsprLiveCertificateMessage(certificate->Reason());
-    }
-    return error.what();
-}
-
-}  // namespace
-
 SpotSource SpotSourceAt(int index) {
     return index == 1 ? SpotSource::WsprLive : SpotSource::WsprNet;
 }
@@ -88,19 +74,15 @@ DownloadOutcome SpotSources::Download(const SpotRequest& request, std::string& p
     if (!wsprLive_.testAuthority.empty()) {
         client.TrustAuthorityForTests(wsprLive_.testAuthority);
     }
-    // Only a query that reached the server counts, whatever its answer, also when it throws.
-    struct CountIfSent {
-        const HttpClient& client;
-        WsprLiveRateRule& rate;
-        std::chrono::steady_clock::time_point sentAt;
-        ~CountIfSent() {
-            if (client.RequestSent()) {
-                rate.Count(sentAt);
-            }
-        }
-    } countIfSent{client, wsprLiveRate_, wsprLive_.now()};
-    return DownloadToStream(client, request.url, page, errorText,
-                            {ErrorReplyBody::FirstLineRead, WsprLiveFailureText});
+    errorText.clear();
+    const auto sentAt = wsprLive_.now();
+    const HttpResult result =
+        GetAsTheProgram(client, request.url, page, ErrorReplyBody::FirstLineRead);
+    // Only a query that reached the server counts, whatever its answer.
+    if (result.requestSent) {
+        wsprLiveRate_.Count(sentAt);
+    }
+    return DownloadOutcomeOf(result, WsprLiveFailureText(result), errorText);
 }
 
 SpotPage ReadSpotPage(SpotSource source, std::string page) {

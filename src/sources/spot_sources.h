@@ -75,8 +75,8 @@ class SpotSources {
 
     // Sends `request` and appends the reply to `page`, as DownloadToStream does, waiting in
     // `loop`. A wspr.live query counts against its rate rule when its request reached the server
-    // (not when no connection or no TLS session was made); its failures are
-    // worded for wspr.live (busy, a status with the server's explanation, a certificate).
+    // (not when no connection or no TLS session was made); its failures are worded by
+    // WsprLiveFailureText (busy, a status with the server's explanation).
     DownloadOutcome Download(const SpotRequest& request, std::string& page, std::string& errorText,
                              const HttpClientLimits& limits, EventLoop* loop);
 

@@ -26,7 +26,7 @@
 #include "gtkpp/page_buffer.h"
 #include "gtkpp/spin_edit.h"
 #include "gtkpp/text_editor/text_editor.h"
-#include "net/http_client.h"
+#include "net/http_limits.h"
 #include "sources/hour_chart_source.h"
 #include "sources/spot_sources.h"
 #include "sources/wsprnet/query_url.h"

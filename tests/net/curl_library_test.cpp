@@ -1,5 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Loading libcurl by name: what the user is told when the library is missing or is not libcurl.
+// libcurl's header first: the library's table uses its types.
+#include <curl/curl.h>
+
 #include "net/curl_library.h"
 
 #include <gtest/gtest.h>

@@ -9,6 +9,7 @@
 #include <chrono>
 #include <string>
 
+#include "net/http_errors.h"
 #include "net/poll_event_loop.h"
 #include "sources/wsprnet/query_url.h"
 #include "support/net/fake_spot_server.h"

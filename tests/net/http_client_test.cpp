@@ -8,6 +8,7 @@
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
+#include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -31,7 +32,6 @@ using Clock = std::chrono::steady_clock;
 using ::testing::ElementsAre;
 using ::testing::StartsWith;
 using ::testing::StrEq;
-using ::testing::ThrowsMessage;
 
 // The request split at its CR LF line ends; the last element holds whatever
 // follows the empty line.
@@ -43,6 +43,42 @@ std::vector<std::string> RequestLines(const std::string& request) {
     }
     lines.push_back(request.substr(at));
     return lines;
+}
+
+// What a result that is no page was, for a failure message to name it.
+std::string EndName(HttpEnd end) {
+    switch (end) {
+        case HttpEnd::Page:
+            return "the page";
+        case HttpEnd::GivenUp:
+            return "given up";
+        case HttpEnd::Status:
+            return "a status";
+        case HttpEnd::Certificate:
+            return "a certificate";
+        case HttpEnd::Failed:
+            return "the client's own failure";
+        case HttpEnd::SocketFailed:
+            return "a socket failure";
+    }
+    return "?";
+}
+
+// The client's words for a result that is one of its own failures (a status, a reply it cannot
+// read, a limit), or what the result was instead.
+std::string OwnFailureText(const HttpResult& result) {
+    if (result.end == HttpEnd::Status || result.end == HttpEnd::Failed) {
+        return HttpFailureText(result, "127.0.0.1");
+    }
+    return "not the client's own failure but " + EndName(result.end) + ": " + result.message;
+}
+
+// The socket layer's message of a result that is its failure, or what the result was instead.
+std::string SocketFailureText(const HttpResult& result) {
+    if (result.end == HttpEnd::SocketFailed) {
+        return result.message;
+    }
+    return "not a socket failure but " + EndName(result.end) + ": " + HttpFailureText(result, "");
 }
 
 // A loopback server that speaks first: it answers one connection with plain HTTP bytes as soon as
@@ -77,6 +113,55 @@ class PlainFirstServer {
     }
     PlainFirstServer(const PlainFirstServer&) = delete;
     PlainFirstServer& operator=(const PlainFirstServer&) = delete;
+
+    int Port() const { return port_; }
+
+  private:
+    int listener_ = -1;
+    int port_ = 0;
+    std::thread thread_;
+};
+
+// A loopback server that takes one connection, reads nothing of it, and resets it once the
+// request has begun to arrive, with a receive buffer far smaller than a long request.
+class ResetUnreadServer {
+  public:
+    ResetUnreadServer() {
+        listener_ = socket(AF_INET, SOCK_STREAM, 0);
+        const int small = 16 * 1024;
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t length = sizeof address;
+        if (listener_ < 0 ||
+            setsockopt(listener_, SOL_SOCKET, SO_RCVBUF, &small, sizeof small) != 0 ||
+            bind(listener_, reinterpret_cast<sockaddr*>(&address), length) != 0 ||
+            listen(listener_, 1) != 0 ||
+            getsockname(listener_, reinterpret_cast<sockaddr*>(&address), &length) != 0) {
+            throw std::runtime_error("cannot listen on loopback");
+        }
+        port_ = ntohs(address.sin_port);
+        thread_ = std::thread([this] {
+            const int client = accept(listener_, nullptr, nullptr);
+            if (client < 0) {
+                return;
+            }
+            pollfd arrived{client, POLLIN, 0};
+            poll(&arrived, 1, 5000);
+            // Time for the client to write all the system takes of its request.
+            std::this_thread::sleep_for(200ms);
+            const linger abort{1, 0};
+            setsockopt(client, SOL_SOCKET, SO_LINGER, &abort, sizeof abort);
+            close(client);
+        });
+    }
+    ~ResetUnreadServer() {
+        shutdown(listener_, SHUT_RDWR);
+        thread_.join();
+        close(listener_);
+    }
+    ResetUnreadServer(const ResetUnreadServer&) = delete;
+    ResetUnreadServer& operator=(const ResetUnreadServer&) = delete;
 
     int Port() const { return port_; }
 
@@ -168,7 +253,7 @@ TEST_F(HttpClientTest, AppendsOnlyTheBodyToTheStream) {
         server.Reply(c.reply);
         HttpClient client;
         std::string stream = "kept|";
-        EXPECT_NO_THROW(client.Get(Url("/"), stream));
+        EXPECT_EQ(EndName(client.Get(Url("/"), stream).end), EndName(HttpEnd::Page));
         EXPECT_EQ(stream, "kept|" + c.body);
     }
 }
@@ -215,6 +300,9 @@ TEST_F(HttpClientTest, ReportsBrokenRepliesAsItsOwnFailureAndLeavesTheStream) {
          After::Stall, "The response header is larger than the limit of 65536 bytes"},
         {"folded header", "HTTP/1.1 200 OK\r\nX-Note: a\r\n folded\r\nContent-Length: 2\r\n\r\nok",
          After::Close, "Invalid response header"},
+        // libcurl ends this reply as it ends one with a Content-Length it cannot read.
+        {"a header line without a colon", "HTTP/1.1 200 OK\r\nNo colon here\r\n\r\nbody",
+         After::Close, "Invalid response header"},
         {"two different Content-Length values",
          "HTTP/1.1 200 OK\r\nContent-Length: 2\r\nContent-Length: 5\r\n\r\nokEXTRA", After::Close,
          "Invalid Content-Length"},
@@ -239,12 +327,19 @@ TEST_F(HttpClientTest, ReportsBrokenRepliesAsItsOwnFailureAndLeavesTheStream) {
          After::Close, "Error reading chunked data"},
         {"chunked body cut short", "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n10\r\nabc",
          After::Close, "Error reading chunked data"},
+        // The last coding says how the body ends, whatever comes before it.
+        {"chunked after other codings, cut short",
+         "HTTP/1.1 200 OK\r\nTransfer-Encoding: identity, identity, chunked\r\n\r\n10\r\nabc",
+         After::Close, "Error reading chunked data"},
         {"status not a number", "HTTP/1.1 abc OK\r\nContent-Length: 0\r\n\r\n", After::Close,
          "Invalid HTTP status line"},
         {"status of four digits", "HTTP/1.1 2000 OK\r\nContent-Length: 0\r\n\r\n", After::Close,
          "Invalid HTTP status line"},
         {"no status line at all", "<html>hello</html>\r\n", After::Close,
          "Invalid HTTP status line"},
+        // The header limit holds before a status line too.
+        {"a first line over the header limit, then the close", std::string(70000, 'x'),
+         After::Close, "Invalid HTTP status line"},
         {"empty first line", "\r\nHTTP/1.1 200 OK\r\n\r\n", After::Close,
          "Invalid HTTP status line"},
     };
@@ -254,8 +349,7 @@ TEST_F(HttpClientTest, ReportsBrokenRepliesAsItsOwnFailureAndLeavesTheStream) {
         HttpClient client;
         std::string stream = "kept|";
         const auto start = Clock::now();
-        EXPECT_THAT([&] { client.Get(Url("/"), stream); },
-                    ThrowsMessage<HttpClientError>(StrEq(c.message)));
+        EXPECT_EQ(OwnFailureText(client.Get(Url("/"), stream)), c.message);
         // Well before the server's stall ends: the reply is refused as soon as it shows.
         EXPECT_LT(Clock::now() - start, 2s);
         EXPECT_EQ(stream, "kept|");
@@ -290,12 +384,11 @@ TEST_F(HttpClientTest, TheHeaderLimitHoldsForTheFinalRepliesHeadByteForByte) {
         HttpClient client;
         std::string stream;
         if (c.accepted) {
-            EXPECT_TRUE(client.Get(Url("/"), stream));
+            EXPECT_EQ(EndName(client.Get(Url("/"), stream).end), EndName(HttpEnd::Page));
             EXPECT_EQ(stream, "ok");
         } else {
-            EXPECT_THAT([&] { client.Get(Url("/"), stream); },
-                        ThrowsMessage<HttpClientError>(
-                            StrEq("The response header is larger than the limit of 65536 bytes")));
+            EXPECT_EQ(OwnFailureText(client.Get(Url("/"), stream)),
+                      "The response header is larger than the limit of 65536 bytes");
             EXPECT_EQ(stream, "");
         }
     }
@@ -308,14 +401,11 @@ TEST_F(HttpClientTest, AnErrorReplysFirstBodyLineIsHandedOverWhenAskedFor) {
         FakeSpotServer::Status(400, "Bad Request", "Code: 62. Syntax error\r\nsecond line\n"));
     HttpClient client;
     std::string stream = "kept|";
-    try {
-        client.Get(Url("/"), stream, ErrorReplyBody::FirstLineRead);
-        ADD_FAILURE() << "no HttpStatusError";
-    } catch (const HttpStatusError& error) {
-        EXPECT_EQ(error.Status(), 400);
-        EXPECT_EQ(error.BodyLine(), "Code: 62. Syntax error");
-        EXPECT_STREQ(error.what(), "Unexpected response status code: 400");
-    }
+    const HttpResult result = client.Get(Url("/"), stream, ErrorReplyBody::FirstLineRead);
+    ASSERT_EQ(EndName(result.end), EndName(HttpEnd::Status));
+    EXPECT_EQ(result.status, 400);
+    EXPECT_EQ(result.errorLine, "Code: 62. Syntax error");
+    EXPECT_EQ(OwnFailureText(result), "Unexpected response status code: 400");
     EXPECT_EQ(stream, "kept|");
 }
 
@@ -327,29 +417,40 @@ TEST_F(HttpClientTest, AnErrorReplyCutInItsBodyStillSaysItsStatus) {
         After::Reset);
     HttpClient client;
     std::string stream;
-    try {
-        client.Get(Url("/"), stream, ErrorReplyBody::FirstLineRead);
-        ADD_FAILURE() << "no HttpStatusError";
-    } catch (const HttpStatusError& error) {
-        EXPECT_EQ(error.Status(), 500);
-        EXPECT_EQ(error.BodyLine(), "Code: 241, memory");
-    }
+    const HttpResult result = client.Get(Url("/"), stream, ErrorReplyBody::FirstLineRead);
+    ASSERT_EQ(EndName(result.end), EndName(HttpEnd::Status));
+    EXPECT_EQ(result.status, 500);
+    EXPECT_EQ(result.errorLine, "Code: 241, memory");
 }
 
 // An https peer that speaks no TLS (here a plain HTTP server) fails the handshake: a message of
 // its own, not a failure inside the program.
 TEST_F(HttpClientTest, AFailedSecureHandshakeIsSaidAsSuch) {
     const PlainFirstServer plain;
-    HttpClient client;
+    // The handshake counts against the connection limit: what is checked is how it fails, not
+    // how soon, and a sanitized run on a loaded machine once took over 3 s here.
+    HttpClientLimits limits;
+    limits.connectTimeout = 30s;
+    HttpClient client(limits);
     std::string stream;
     EXPECT_THAT(
-        [&] {
-            client.Get(HttpUrl{"https", "127.0.0.1", plain.Port(), "/"}, stream);
-        },
-        ThrowsMessage<HttpClientError>(
-            StartsWith("The secure connection to 127.0.0.1:" + std::to_string(plain.Port()) +
-                       " could not be made: ")));
+        OwnFailureText(client.Get(HttpUrl{"https", "127.0.0.1", plain.Port(), "/"}, stream)),
+        StartsWith("The secure connection to 127.0.0.1:" + std::to_string(plain.Port()) +
+                   " could not be made: "));
     EXPECT_EQ(stream, "");
+}
+
+// An authority that cannot be read leaves no way to verify the peer: that is a certificate
+// failure, not one inside the program.
+TEST_F(HttpClientTest, AnUnreadableAuthorityIsACertificateFailure) {
+    HttpClient client;
+    client.TrustAuthorityForTests("not a certificate");
+    std::string stream;
+    const HttpResult result = client.Get(HttpUrl{"https", "127.0.0.1", server.Port(), "/"}, stream);
+    EXPECT_EQ(EndName(result.end), EndName(HttpEnd::Certificate));
+    EXPECT_THAT(HttpFailureText(result, "127.0.0.1"),
+                StartsWith("The certificate of 127.0.0.1 could not be verified: "));
+    EXPECT_TRUE(server.Requests().empty());
 }
 
 // A loop that remembers which sockets are watched when the transfer's wait ends.
@@ -389,10 +490,7 @@ TEST_F(HttpClientTest, AFinishedTransferWatchesNoSocket) {
         WatchRecordingLoop loop;
         HttpClient client({}, &loop);
         std::string stream;
-        try {
-            client.Get(Url("/"), stream);
-        } catch (const HttpClientError&) {
-        }
+        client.Get(Url("/"), stream);
         EXPECT_EQ(loop.StillWatched(), 0u);
     }
 }
@@ -404,14 +502,16 @@ TEST_F(HttpClientTest, SaysWhetherItsRequestWentOut) {
     server.Reply(FakeSpotServer::Status(500, "Internal Server Error", "no\n"));
     HttpClient client;
     std::string stream;
-    EXPECT_THROW(client.Get(Url("/"), stream), HttpStatusError);
-    EXPECT_TRUE(client.RequestSent());
-    EXPECT_THROW(client.Get(HttpUrl{"http", "127.0.0.1", refusing.Port(), "/"}, stream),
-                 SocketError);
-    EXPECT_FALSE(client.RequestSent());
+    HttpResult result = client.Get(Url("/"), stream);
+    EXPECT_EQ(EndName(result.end), EndName(HttpEnd::Status));
+    EXPECT_TRUE(result.requestSent);
+    result = client.Get(HttpUrl{"http", "127.0.0.1", refusing.Port(), "/"}, stream);
+    EXPECT_EQ(EndName(result.end), EndName(HttpEnd::SocketFailed));
+    EXPECT_FALSE(result.requestSent);
     server.Reply(FakeSpotServer::Ok200("page"));
-    EXPECT_TRUE(client.Get(Url("/"), stream));
-    EXPECT_TRUE(client.RequestSent());
+    result = client.Get(Url("/"), stream);
+    EXPECT_EQ(EndName(result.end), EndName(HttpEnd::Page));
+    EXPECT_TRUE(result.requestSent);
 }
 
 TEST_F(HttpClientTest, ASilentServerIsReportedAfterTheStallTime) {
@@ -425,14 +525,31 @@ TEST_F(HttpClientTest, ASilentServerIsReportedAfterTheStallTime) {
         HttpClient client(limits);
         std::string stream;
         const auto start = Clock::now();
-        EXPECT_THAT([&] { client.Get(Url("/"), stream); },
-                    ThrowsMessage<HttpClientError>(
-                        StrEq("No data received from the server for 300 milliseconds")));
+        EXPECT_EQ(OwnFailureText(client.Get(Url("/"), stream)),
+                  "No data received from the server for 300 milliseconds");
         const auto elapsed = Clock::now() - start;
         EXPECT_GE(elapsed, 300ms);
         EXPECT_LT(elapsed, 2500ms);
         EXPECT_EQ(stream, "");
     }
+}
+
+// The stall limit starts once the connection stands: a slow name look-up followed by an answer at
+// once gives the page.
+TEST_F(HttpClientTest, TheStallTimeDoesNotCountTheConnectionsTime) {
+    const SlowResolver slowResolver(600ms);
+    server.Reply(FakeSpotServer::Ok200("page"));
+    HttpClientLimits limits;
+    limits.stallTimeout = 200ms;
+    HttpClient client(limits);
+    std::string stream;
+    const auto start = Clock::now();
+    const HttpResult result =
+        client.Get(HttpUrl{"http", SlowResolver::kHost, server.Port(), "/"}, stream);
+    EXPECT_EQ(EndName(result.end), EndName(HttpEnd::Page)) << HttpFailureText(result, "");
+    EXPECT_EQ(stream, "page");
+    // The look-up did take longer than the stall limit.
+    EXPECT_GE(Clock::now() - start, 600ms);
 }
 
 // The limits users meet are whole seconds (90 and 180), and the message says so in seconds.
@@ -442,24 +559,26 @@ TEST_F(HttpClientTest, AStallTimeOfWholeSecondsIsReportedInSeconds) {
     limits.stallTimeout = 2s;
     HttpClient client(limits);
     std::string stream;
-    EXPECT_THAT(
-        [&] { client.Get(Url("/"), stream); },
-        ThrowsMessage<HttpClientError>(StrEq("No data received from the server for 2 seconds")));
+    EXPECT_EQ(OwnFailureText(client.Get(Url("/"), stream)),
+              "No data received from the server for 2 seconds");
 }
 
 TEST_F(HttpClientTest, AServerThatNeverFinishesIsReportedAfterTheOverallTime) {
-    // Each byte comes well within the stall time; the page as a whole never does.
+    // Each byte comes well within the stall time; the page as a whole (about 7 s) never comes
+    // within the overall time. The stall time is far above the bytes' pacing, so that a loaded
+    // machine that leaves this process unscheduled for a while (the sanitized pass) does not end
+    // the transfer as a stall; it is above the overall time, so only the overall limit can end it
+    // in time.
     server.ReplySlowly("HTTP/1.1 200 OK\r\nContent-Length: 100\r\n\r\n" + std::string(100, 'x'),
                        0ms, 50ms);
     HttpClientLimits limits;
-    limits.stallTimeout = 300ms;
+    limits.stallTimeout = 3s;
     limits.overallTimeout = 700ms;
     HttpClient client(limits);
     std::string stream;
     const auto start = Clock::now();
-    EXPECT_THAT([&] { client.Get(Url("/"), stream); },
-                ThrowsMessage<HttpClientError>(
-                    StrEq("The server did not finish sending the page within 700 milliseconds")));
+    EXPECT_EQ(OwnFailureText(client.Get(Url("/"), stream)),
+              "The server did not finish sending the page within 700 milliseconds");
     const auto elapsed = Clock::now() - start;
     EXPECT_GE(elapsed, 700ms);
     EXPECT_LT(elapsed, 2500ms);
@@ -491,9 +610,8 @@ TEST_F(HttpClientTest, RefusesABodyOverTheSizeLimit) {
             EXPECT_EQ(stream, atLimit);
             continue;
         }
-        EXPECT_THAT([&] { client.Get(Url("/"), stream); },
-                    ThrowsMessage<HttpClientError>(
-                        StrEq("The response body is larger than the limit of 10 bytes")));
+        EXPECT_EQ(OwnFailureText(client.Get(Url("/"), stream)),
+                  "The response body is larger than the limit of 10 bytes");
         EXPECT_EQ(stream, "");
     }
 }
@@ -518,10 +636,34 @@ TEST_F(HttpClientTest, RejectsAnUrlItCannotSendAsItIs) {
     for (const auto& url : urls) {
         SCOPED_TRACE(url.Text());
         std::string stream;
-        EXPECT_THAT([&] { client.Get(url, stream); },
-                    ThrowsMessage<HttpClientError>(StrEq("Invalid URL: " + url.Text())));
+        EXPECT_EQ(OwnFailureText(client.Get(url, stream)), "Invalid URL: " + url.Text());
     }
     EXPECT_TRUE(server.Requests().empty());
+}
+
+// A 60,000-character callsign, escaped, makes a request of about 180 kB: reset before the server
+// took it whole, it was not sent, though libcurl had written it all to the system. A short request
+// is taken whole at once, and its reset is one of the reply.
+TEST(HttpClientResetTest, ARequestResetBeforeThePeerTookItWholeWasNotSent) {
+    const struct {
+        std::size_t padding;
+        bool socketFailure;
+        std::string message;
+    } cases[] = {
+        {180 * 1000, true, "Stream write error"},
+        {1000 * 1000, true, "Stream write error"},
+        {100, false, "Error reading data from socket"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.padding);
+        const ResetUnreadServer server;
+        HttpClient client;
+        client.AddHeader("X-Pad", std::string(c.padding, 'p'));
+        std::string stream;
+        const HttpResult result =
+            client.Get(HttpUrl{"http", "127.0.0.1", server.Port(), "/"}, stream);
+        EXPECT_EQ(c.socketFailure ? SocketFailureText(result) : OwnFailureText(result), c.message);
+    }
 }
 
 TEST(HttpClientHeaderTest, RejectsAHeaderThatWouldBreakTheRequest) {
@@ -539,7 +681,6 @@ class HttpClientSocketTest : public ::testing::Test {
     struct Case {
         const char* name;
         HttpUrl url;
-        std::size_t requestPadding;  // bytes of an extra request header
         Kind kind;
         std::string message;
         std::chrono::milliseconds atLeast;
@@ -562,7 +703,6 @@ TEST_F(HttpClientSocketTest, EachFailureHasItsKindAndMessage) {
     const Case cases[] = {
         {"refused",
          {"http", "127.0.0.1", refusing.Port(), "/olddb"},
-         0,
          Kind::Socket,
          "Connect to " + HostPort(refusing.Port()) + " failed.",
          0ms,
@@ -570,7 +710,6 @@ TEST_F(HttpClientSocketTest, EachFailureHasItsKindAndMessage) {
         // curl rounds its own clock to whole milliseconds.
         {"not made in time",
          {"http", "127.0.0.1", unanswered.Port(), "/olddb"},
-         0,
          Kind::Socket,
          "Connection to " + HostPort(unanswered.Port()) + " timed out.",
          290ms,
@@ -578,24 +717,18 @@ TEST_F(HttpClientSocketTest, EachFailureHasItsKindAndMessage) {
         // The connection limit covers the name look-up, and nothing waits for the look-up.
         {"name server never answers",
          {"http", SilentResolver::kHost, 80, "/olddb"},
-         0,
          Kind::Socket,
          std::string("Connection to ") + SilentResolver::kHost + ":80 timed out.",
          290ms,
          2000ms},
         {"unresolvable",
          {"http", unresolvable, 80, "/olddb"},
-         0,
          Kind::Socket,
          "Host name resolution for \"" + unresolvable + "\" failed.",
          0ms,
          700ms},
-        // The server gives up on a request this long and resets the connection under it while
-        // the request still goes out; libcurl reads that reset before it writes again.
-        {"request cut off by a reset", served, 1000 * 1000, Kind::Client,
-         "Error reading data from socket", 0ms, 3000ms},
-        {"reset in the middle of the body", served, 0, Kind::Client,
-         "Error reading data from socket", 0ms, 700ms},
+        {"reset in the middle of the body", served, Kind::Client, "Error reading data from socket",
+         0ms, 700ms},
     };
     server.Reply("HTTP/1.1 200 OK\r\nContent-Length: 1000\r\n\r\npart", After::Reset);
     HttpClientLimits limits;
@@ -606,16 +739,13 @@ TEST_F(HttpClientSocketTest, EachFailureHasItsKindAndMessage) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         HttpClient client(limits);
-        if (c.requestPadding > 0) {
-            client.AddHeader("X-Pad", std::string(c.requestPadding, 'p'));
-        }
         std::string stream = "kept|";
         const auto start = Clock::now();
-        const auto get = [&] { client.Get(c.url, stream); };
+        const HttpResult result = client.Get(c.url, stream);
         if (c.kind == Kind::Socket) {
-            EXPECT_THAT(get, ThrowsMessage<SocketError>(StrEq(c.message)));
+            EXPECT_EQ(SocketFailureText(result), c.message);
         } else {
-            EXPECT_THAT(get, ThrowsMessage<HttpClientError>(StrEq(c.message)));
+            EXPECT_EQ(OwnFailureText(result), c.message);
         }
         const auto elapsed = Clock::now() - start;
         EXPECT_GE(elapsed, c.atLeast);

@@ -119,4 +119,46 @@ TEST_F(MainLoopWaitTest, AWaitInsideAnotherGivesTheOuterOneItsInputFilterBack) {
     EXPECT_EQ(VisiblePictures(), "") << "the click reached \"Calc\" during the outer wait";
 }
 
+// Closing the window during a wait inside another ends the program: the outer wait is given up
+// with the inner one, not left to run until its own end.
+TEST_F(MainLoopWaitTest, ClosingTheWindowGivesUpEveryWaitAtOnce) {
+    struct Waits {
+        MainLoopWaitTest* test;
+        bool outerRan = true;
+        bool innerRan = true;
+    } waits{this};
+    g_timeout_add(
+        0,
+        [](gpointer data) -> gboolean {
+            auto& w = *static_cast<Waits*>(data);
+            MainLoopWait outer(w.test->Form().Window.Handle());
+            StopAtTimer outerClient(outer);
+            // Only for a failure: the outer wait ends with the window's close.
+            outer.SetTimer(5s);
+            g_timeout_add(
+                10,
+                [](gpointer data) -> gboolean {
+                    auto& w = *static_cast<Waits*>(data);
+                    MainLoopWait inner(w.test->Form().Window.Handle());
+                    StopAtTimer innerClient(inner);
+                    inner.SetTimer(5s);
+                    GdkEvent* close = gdk_event_new(GDK_DELETE);
+                    close->any.window = GDK_WINDOW(g_object_ref(w.test->FormWindow()));
+                    close->any.send_event = TRUE;
+                    gdk_event_put(close);
+                    gdk_event_free(close);
+                    w.innerRan = inner.Run(innerClient);
+                    return G_SOURCE_REMOVE;
+                },
+                data);
+            w.outerRan = outer.Run(outerClient);
+            return G_SOURCE_REMOVE;
+        },
+        &waits);
+
+    ASSERT_TRUE(gtktest::RunMainUntilQuit(10)) << "closing the window did not end the program";
+    EXPECT_FALSE(waits.innerRan) << "the inner wait was not given up";
+    EXPECT_FALSE(waits.outerRan) << "the outer wait ran on after the window was closed";
+}
+
 }  // namespace

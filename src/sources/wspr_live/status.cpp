@@ -4,8 +4,8 @@
 
 #include <cstddef>
 
-#include "text/quoted_text.h"
 #include "sources/wspr_live/query.h"
+#include "text/quoted_text.h"
 
 namespace {
 
@@ -20,7 +20,7 @@ std::string WsprLiveStatusMessage(int status, std::string_view body) {
     if (status == kTooManyRequests) {
         return "wspr.live is busy (too many queries); try again in a minute";
     }
-    std::string message = "Unexpected response status code: " + std::to_string(status);
+    std::string message = StatusText(status);
     const std::string_view firstLine = body.substr(0, body.find_first_of("\r\n"));
     if (!firstLine.empty()) {
         message += ": ";
@@ -29,10 +29,9 @@ std::string WsprLiveStatusMessage(int status, std::string_view body) {
     return message;
 }
 
-std::string WsprLiveCertificateMessage(std::string_view reason) {
-    std::string message = "The certificate of ";
-    message += kWsprLiveHost;
-    message += " could not be verified: ";
-    message += reason;
-    return message;
+std::string WsprLiveFailureText(const HttpResult& result) {
+    if (result.end == HttpEnd::Status) {
+        return WsprLiveStatusMessage(result.status, result.errorLine);
+    }
+    return HttpFailureText(result, kWsprLiveHost);
 }

@@ -28,9 +28,9 @@ using Lines = std::vector<std::string>;
 Lines Ask(const ClickHouseServer& server, const SpotQueryFields& query) {
     std::string reply;
     HttpClient client;
-    EXPECT_TRUE(client.Get(
-        HttpUrl{"http", "127.0.0.1", server.HttpPort(), BuildWsprLiveRequest(query).target},
-        reply));
+    const HttpResult result = client.Get(
+        HttpUrl{"http", "127.0.0.1", server.HttpPort(), BuildWsprLiveRequest(query).target}, reply);
+    EXPECT_EQ(result.end, HttpEnd::Page) << HttpFailureText(result, "127.0.0.1");
     return SpotLinesFromWsprLiveReply(reply).Strings();
 }
 
@@ -169,20 +169,18 @@ TEST_F(WsprLiveServerTest, TheReplyIsReadThroughTheColumnListThatAskedForIt) {
 // 18.16, "Code: 60. DB::Exception: ..." in current versions).
 TEST_F(WsprLiveServerTest, AFailedQuerysStatusMessageCarriesTheServersExplanation) {
     std::string page;
-    try {
+    const HttpResult result =
         HttpClient().Get(HttpUrl{"http", "127.0.0.1", server_.HttpPort(),
                                  "/?query=SELECT%20time%20FROM%20wspr.nothing"},
                          page, ErrorReplyBody::FirstLineRead);
-        FAIL() << "no error status";
-    } catch (const HttpStatusError& error) {
-        const std::string message = WsprLiveStatusMessage(error.Status(), error.BodyLine());
-        EXPECT_EQ(message.rfind("Unexpected response status code: " +
-                                    std::to_string(error.Status()) + ": Code: 60",
-                                0),
-                  0u)
-            << message;
-        EXPECT_EQ(message.find('\n'), std::string::npos) << message;
-    }
+    ASSERT_EQ(result.end, HttpEnd::Status) << "no error status";
+    const std::string message = WsprLiveStatusMessage(result.status, result.errorLine);
+    EXPECT_EQ(
+        message.rfind(
+            "Unexpected response status code: " + std::to_string(result.status) + ": Code: 60", 0),
+        0u)
+        << message;
+    EXPECT_EQ(message.find('\n'), std::string::npos) << message;
 }
 
 TEST_F(WsprLiveServerTest, ThirtyDaysComeAsEachHoursCountAndNearestRankPercentiles) {

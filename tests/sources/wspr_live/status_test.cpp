@@ -34,9 +34,27 @@ TEST(WsprLiveStatusMessageTest, SaysWhatTheStatusAndTheBodysFirstLineSay) {
     }
 }
 
-TEST(WsprLiveCertificateMessageTest, NamesTheHostAndTheReason) {
-    EXPECT_EQ(WsprLiveCertificateMessage("certificate has expired"),
+TEST(WsprLiveFailureTextTest, WordsAStatusAsWsprLiveAndTheRestAsTheClientForItsHost) {
+    HttpResult busy;
+    busy.end = HttpEnd::Status;
+    busy.status = 429;
+    EXPECT_EQ(WsprLiveFailureText(busy),
+              "wspr.live is busy (too many queries); try again in a minute");
+    HttpResult explained = busy;
+    explained.status = 500;
+    explained.errorLine = "Code: 62. Syntax error";
+    EXPECT_EQ(WsprLiveFailureText(explained),
+              "Unexpected response status code: 500: Code: 62. Syntax error");
+
+    HttpResult certificate;
+    certificate.end = HttpEnd::Certificate;
+    certificate.message = "certificate has expired";
+    EXPECT_EQ(WsprLiveFailureText(certificate),
               "The certificate of db1.wspr.live could not be verified: certificate has expired");
+    HttpResult stalled;
+    stalled.end = HttpEnd::Failed;
+    stalled.message = "No data received from the server for 90 seconds";
+    EXPECT_EQ(WsprLiveFailureText(stalled), "No data received from the server for 90 seconds");
 }
 
 }  // namespace

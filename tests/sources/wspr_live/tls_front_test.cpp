@@ -23,15 +23,15 @@ std::string AskThrough(int port, const std::string& authority) {
         client.TrustAuthorityForTests(authority);
     }
     std::string page;
-    try {
-        EXPECT_TRUE(client.Get(kSelectOne, page));
-        EXPECT_TRUE(client.RequestSent());
-    } catch (const HttpCertificateError& error) {
-        EXPECT_FALSE(client.RequestSent());
-        EXPECT_EQ(std::string(error.what()),
-                  "The certificate of db1.wspr.live could not be verified: " + error.Reason());
-        return "refused: " + error.Reason();
+    const HttpResult result = client.Get(kSelectOne, page);
+    if (result.end == HttpEnd::Certificate) {
+        EXPECT_FALSE(result.requestSent);
+        EXPECT_EQ(HttpFailureText(result, kSelectOne.host),
+                  "The certificate of db1.wspr.live could not be verified: " + result.message);
+        return "refused: " + result.message;
     }
+    EXPECT_EQ(result.end, HttpEnd::Page);
+    EXPECT_TRUE(result.requestSent);
     return page;
 }
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// A name server that never answers, and the look-up that asks it.
+// A name server that never answers, a slow one, and the look-up that asks them.
 #include "support/net/silent_resolver.h"
 
 #include <arpa/inet.h>
@@ -14,6 +14,7 @@
 #include <cerrno>
 #include <string_view>
 #include <system_error>
+#include <thread>
 
 namespace {
 
@@ -21,7 +22,10 @@ constexpr std::string_view kSuffix = ".silent-resolver.test";
 // Two tries of two name servers, five seconds each: what the system resolver gives up after.
 constexpr int kSystemResolverPatienceMs = 20'000;
 
+constexpr std::string_view kSlowSuffix = ".slow-resolver.test";
+
 std::atomic<int> silentPort{0};
+std::atomic<long long> slowDelayMs{0};
 
 using GetAddrInfo = int (*)(const char*, const char*, const addrinfo*, addrinfo**);
 
@@ -52,6 +56,11 @@ extern "C" int getaddrinfo(const char* node, const char* service, const addrinfo
     if (node != nullptr && port != 0 && std::string_view(node).ends_with(kSuffix)) {
         return AskSilentServer(port);
     }
+    const long long delay = slowDelayMs.load();
+    if (node != nullptr && delay != 0 && std::string_view(node).ends_with(kSlowSuffix)) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(delay));
+        return system("127.0.0.1", service, hints, result);
+    }
     return system(node, service, hints, result);
 }
 
@@ -75,4 +84,12 @@ SilentResolver::SilentResolver() : socket_(socket(AF_INET, SOCK_DGRAM | SOCK_CLO
 SilentResolver::~SilentResolver() {
     silentPort = 0;
     close(socket_);
+}
+
+SlowResolver::SlowResolver(std::chrono::milliseconds delay) {
+    slowDelayMs = delay.count();
+}
+
+SlowResolver::~SlowResolver() {
+    slowDelayMs = 0;
 }

@@ -7,6 +7,8 @@
 // knows of it.
 #pragma once
 
+#include <chrono>
+
 class SilentResolver {
   public:
     // A name only this resolver is asked about.
@@ -19,4 +21,17 @@ class SilentResolver {
 
   private:
     int socket_ = -1;
+};
+
+// SlowResolver: while one lives, looking up a name under ".slow-resolver.test" in this process
+// answers 127.0.0.1, but only after the delay, like a name server far away. Replaced in the same
+// way as SilentResolver's look-up.
+class SlowResolver {
+  public:
+    static constexpr const char* kHost = "spots.slow-resolver.test";
+
+    explicit SlowResolver(std::chrono::milliseconds delay);
+    ~SlowResolver();
+    SlowResolver(const SlowResolver&) = delete;
+    SlowResolver& operator=(const SlowResolver&) = delete;
 };

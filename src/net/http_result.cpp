@@ -1,0 +1,30 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The client's own wording of a GET's result.
+#include "net/http_result.h"
+
+std::string StatusText(int status) {
+    return "Unexpected response status code: " + std::to_string(status);
+}
+
+std::string CertificateText(std::string_view host, std::string_view reason) {
+    std::string text = "The certificate of ";
+    text += host;
+    text += " could not be verified: ";
+    text += reason;
+    return text;
+}
+
+std::string HttpFailureText(const HttpResult& result, std::string_view host) {
+    switch (result.end) {
+        case HttpEnd::Status:
+            return StatusText(result.status);
+        case HttpEnd::Certificate:
+            return CertificateText(host, result.message);
+        case HttpEnd::Page:
+        case HttpEnd::GivenUp:
+        case HttpEnd::Failed:
+        case HttpEnd::SocketFailed:
+            break;
+    }
+    return result.message;
+}
