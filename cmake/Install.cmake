@@ -142,8 +142,10 @@ set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 
 # libcurl is loaded by name on the first download, so dpkg-shlibdeps cannot see it; wspr.live's
-# certificate is checked against the system's store, which libcurl4 only recommends.
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "libcurl4 (>= 7.85.0), ca-certificates")
+# certificate is checked against the system's store, which libcurl4 only recommends. The window
+# is laid out for DejaVu Sans, the "Sans" fontconfig picks when it is there; without it the
+# window may be drawn in a monospaced font that its labels do not fit.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "libcurl4 (>= 7.85.0), ca-certificates, fonts-dejavu-core")
 
 # The spot log asks for Courier New, which fontconfig maps to Liberation Mono.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS fonts-liberation)

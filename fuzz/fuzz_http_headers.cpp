@@ -32,8 +32,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             rules.Line(reply.substr(0, take));
             reply.remove_prefix(take);
         }
-        // A final status is a real one; ended headers belong to a final reply.
-        Check(rules.FinalStatus() == 0 || (rules.FinalStatus() >= 0 && rules.FinalStatus() <= 999));
+        // A final status is 101 or from 200 to 999 (status codes below 100 are refused, the other
+        // 1xx are interim); ended headers belong to a final reply.
+        const int status = rules.FinalStatus();
+        Check(status == 0 || status == 101 || (status >= 200 && status <= 999));
         Check(!rules.HeadersEnded() || rules.FinalStatus() != 0);
     } catch (const HttpClientError& error) {
         Check(std::string_view(error.what()).size() > 0);

@@ -1,9 +1,8 @@
 #!/bin/sh
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the libFuzzer targets with clang in build-fuzz and runs each of them for
-# FUZZ_SECONDS (default 60). Usage: scripts/fuzz.sh [target...], where a target is
-# row_extraction, stream_lines, str_to_int, http_headers, wspr_live_query or tsv_reader (all
-# when none is given).
+# FUZZ_SECONDS (default 60). Usage: scripts/fuzz.sh [target...], where a target is the name of
+# a fuzz/fuzz_<target>.cpp (all of them when none is given).
 # Inputs that found something new go to build-fuzz/corpus/<target>, a crashing
 # input to build-fuzz/crashes/<target>-*. Exits non-zero when any target fails.
 set -eu
@@ -11,7 +10,12 @@ cd "$(dirname "$0")/.."
 
 SECONDS_PER_TARGET=${FUZZ_SECONDS:-60}
 BUILD_DIR=build-fuzz
-ALL_TARGETS="row_extraction stream_lines str_to_int http_headers wspr_live_query tsv_reader"
+# Every target has its source file fuzz/fuzz_<target>.cpp, so a new one is run without being
+# listed here.
+ALL_TARGETS=$(for source in fuzz/fuzz_*.cpp; do
+    name=${source#fuzz/fuzz_}
+    printf '%s ' "${name%.cpp}"
+done)
 TARGETS=${*:-$ALL_TARGETS}
 
 for target in $TARGETS; do
@@ -43,12 +47,15 @@ for target in $TARGETS; do
     mkdir -p "$work" "$BUILD_DIR/crashes"
     extra=""
     [ -f "fuzz/$target.dict" ] && extra="-dict=fuzz/$target.dict"
+    # A target without committed seeds starts from nothing.
+    seeds=""
+    [ -d "fuzz/corpus/$target" ] && seeds="fuzz/corpus/$target"
     echo "fuzz: $target for ${SECONDS_PER_TARGET}s (log: $log)"
     # The first corpus directory takes the new inputs; the committed seeds stay as they are.
     # shellcheck disable=SC2086
     if "$BUILD_DIR/fuzz/fuzz_$target" -max_total_time="$SECONDS_PER_TARGET" -timeout=10 \
         -rss_limit_mb=2048 -print_final_stats=1 $extra \
-        -artifact_prefix="$BUILD_DIR/crashes/$target-" "$work" "fuzz/corpus/$target" \
+        -artifact_prefix="$BUILD_DIR/crashes/$target-" "$work" $seeds \
         >"$log" 2>&1; then
         result="clean"
     else

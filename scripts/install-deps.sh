@@ -10,10 +10,11 @@ set -eu
 
 # Compiler and build tools, the libraries' headers, gdk-pixbuf-pixdata for the pictures,
 # rsvg-convert for the theme icons, file and dpkg-shlibdeps for CPack's Debian package, and the
-# font the spot log asks for.
+# fonts: the window's "Sans" is DejaVu Sans, the proportional font its layout is made for
+# (without it fontconfig may pick a monospaced one), and the spot log asks for Courier New.
 BUILD_PACKAGES="g++ cmake ninja-build make pkg-config
 libgtk2.0-dev libglib2.0-dev-bin libgdk-pixbuf2.0-bin libcurl4-openssl-dev libx11-dev
-librsvg2-bin dpkg-dev file fonts-liberation"
+librsvg2-bin dpkg-dev file fonts-dejavu-core fonts-liberation"
 
 # GoogleTest and Google Benchmark, the locale sources for the comma-locale test, a virtual X
 # display, the accessibility bus for the tests that drive the running program, the freedesktop

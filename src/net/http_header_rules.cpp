@@ -75,14 +75,15 @@ void HttpHeaderRules::Line(std::string_view line) {
 }
 
 void HttpHeaderRules::StatusLine(std::string_view line) {
+    // A status code is three digits from 100 up; 000 to 099 belong to no kind of reply.
     if (line.size() < 12 || line.substr(0, 5) != "HTTP/" || !IsAsciiDigit(line[5]) ||
-        line[6] != '.' || !IsAsciiDigit(line[7]) || line[8] != ' ' || !IsAsciiDigit(line[9]) ||
-        !IsAsciiDigit(line[10]) || !IsAsciiDigit(line[11]) ||
+        line[6] != '.' || !IsAsciiDigit(line[7]) || line[8] != ' ' || line[9] < '1' ||
+        line[9] > '9' || !IsAsciiDigit(line[10]) || !IsAsciiDigit(line[11]) ||
         (line.size() > 12 && line[12] != ' ')) {
         Fail("Invalid HTTP status line");
     }
     status_ = (line[9] - '0') * 100 + (line[10] - '0') * 10 + (line[11] - '0');
-    final_ = status_ < 100 || status_ >= 200 || status_ == 101;
+    final_ = status_ >= 200 || status_ == 101;
     inReply_ = true;
 }
 

@@ -22,7 +22,8 @@ class HttpHeaderRules {
     // Takes the next line, its line end included.
     void Line(std::string_view line);
 
-    // The final reply's status, once its status line has arrived; 0 before.
+    // The final reply's status, once its status line has arrived; 0 before. A status code below
+    // 100 makes no status line, so this is 101 or from 200 to 999.
     int FinalStatus() const { return final_ ? status_ : 0; }
     // Whether a status line came and its reply's headers have not ended yet.
     bool InHeaders() const { return inReply_; }

@@ -40,9 +40,10 @@ if ! lintian --fail-on error,warning --display-info --pedantic "$deb"; then
 fi
 
 # What the program needs at run time beyond what it links: libcurl, loaded by name on the first
-# download, and the system's certificate store that wspr.live's certificate is checked against.
+# download, the system's certificate store that wspr.live's certificate is checked against, and
+# the proportional font the window is laid out for.
 depends=$(dpkg-deb -f "$deb" Depends)
-for needed in libcurl4 ca-certificates; do
+for needed in libcurl4 ca-certificates fonts-dejavu-core; do
     case ", $depends," in
         *", $needed "* | *", $needed,"*) ;;
         *) fail "the package does not depend on $needed: $depends" ;;
