@@ -49,7 +49,7 @@ TEST_F(MainWindowTest, EveryLabelFitsItsRoomInTheWindowsFont) {
     frm->Button1.Click();
     frm->SynEdit2.LoadLines({"2026-12-14 04:32;K1ABC;14.097100;-15;0;FN42;37;5.012;y",
                              "2026-12-14 05:10;K2DEF;14.097100;-31;0;FN42;47;50;y"});
-    frm->ShowHoursOfWsprLive("12\t1000000\t-40\t-30\t-20\n");
+    frm->ShowHoursFrom(HoursOfWsprLiveReply("12\t1000000\t-40\t-30\t-20\n"));
     gtktest::Flush();
     ASSERT_EQ(frm->Label13.Text(), "Calculated SNR for Olivia: 15dB");
     ASSERT_EQ(frm->lbHourChartCaption.Text(), "Last 30 days on wspr.live: 1000000 spots");

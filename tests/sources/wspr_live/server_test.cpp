@@ -145,12 +145,14 @@ TEST_F(WsprLiveServerTest, TheReplyIsReadThroughTheColumnListThatAskedForIt) {
                                 " FROM wspr.rx ORDER BY time DESC FORMAT TabSeparated";
         std::string reply;
         HttpClient client;
-        EXPECT_TRUE(client.Get(
+        const HttpResult result = client.Get(
             HttpUrl{"http", "127.0.0.1", server_.HttpPort(), "/?query=" + PercentEncode(sql)},
-            reply));
+            reply);
+        EXPECT_EQ(result.end, HttpEnd::Page) << HttpFailureText(result, "127.0.0.1");
         return reply;
     };
-    const Lines line{"2026-12-14 12:07;K1ABC;14.097050;-21;0;FN'42;37;5;QQ9ZZ;JO59jw;5678;3528"};
+    const Lines line{WsprRxRowsDay() +
+                     " 12:07;K1ABC;14.097050;-21;0;FN'42;37;5;QQ9ZZ;JO59jw;5678;3528"};
     ASSERT_EQ(SpotLinesFromWsprLiveReply(replyTo(kSpotColumns)).Strings(), line);
 
     std::array<SpotColumn, kSpotFieldCount> reversed = kSpotColumns;
