@@ -9,12 +9,8 @@
 
 namespace {
 
-char UpperLetter(char c) {
-    return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
-}
-
 bool IsLetterUpTo(char c, char last) {
-    const char upper = UpperLetter(c);
+    const char upper = AsciiUpper(c);
     return upper >= 'A' && upper <= last;
 }
 
@@ -42,7 +38,7 @@ std::optional<std::string> LocatorArea(std::string_view text) {
     }
     std::string area(text.substr(0, length == 2 ? 2 : 4));
     for (char& c : area) {
-        c = UpperLetter(c);
+        c = AsciiUpper(c);
     }
     return area;
 }

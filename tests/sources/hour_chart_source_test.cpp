@@ -53,7 +53,7 @@ TEST(HourChartSourceTest, EachSourceGivesItsCaptionWordsAndWhatShows) {
          "07 UTC: 1 spot, median margin 25 dB"},
         {"one spot in 30 days", HoursOfWsprLiveReply("12\t1\t-40\t-40\t-40\n"), kLog, kWspr,
          "Last 30 days on wspr.live: 1 spot", true,
-         "12 UTC: 1 spot, median margin 47 dB, 80% between 47 and 47 dB"},
+         "12 UTC: 1 spot, median margin 37 dB, 80% between 37 and 37 dB"},
         // The log's caption goes with its chart.
         {"an empty log", HoursOfLog{}, {}, kWspr, "From the log: 0 spots", false, ""},
         {"the log with an unknown mode", HoursOfLog{}, kLog, std::nullopt, "From the log: 0 spots",

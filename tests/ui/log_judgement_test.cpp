@@ -116,11 +116,11 @@ TEST_F(LogJudgementTest, AWheelStepOnAGainMovesTheSummaryAndTheChart) {
         {"own gain", &TfrmMain::SpinEdit4,
          "Spots in the log: 2 (yes 1, maybe 1, no 0) \u00b7 1 lines not read\n"
          "Margin for WSPR: median 0 dB, 80% between 0 and 26 dB",
-         "04 UTC: 1 spots, median margin 26 dB\n05 UTC: 1 spots, median margin 0 dB"},
+         "04 UTC: 1 spot, median margin 26 dB\n05 UTC: 1 spot, median margin 0 dB"},
         {"spot gain", &TfrmMain::SpinEdit5,
          "Spots in the log: 2 (yes 1, maybe 0, no 1) \u00b7 1 lines not read\n"
          "Margin for WSPR: median -2 dB, 80% between -2 and 24 dB",
-         "04 UTC: 1 spots, median margin 24 dB\n05 UTC: 1 spots, median margin -2 dB"},
+         "04 UTC: 1 spot, median margin 24 dB\n05 UTC: 1 spot, median margin -2 dB"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -2,7 +2,6 @@
 // The openings query for wspr.live and its reply read into figures.
 #include "sources/wspr_live/openings_query.h"
 
-#include <array>
 #include <charconv>
 #include <cstddef>
 #include <optional>
@@ -10,6 +9,7 @@
 #include "calc/locator_area.h"
 #include "sources/wspr_live/hours.h"
 #include "sources/wspr_live/query.h"
+#include "sources/wspr_live/tsv_reader.h"
 
 namespace {
 
@@ -57,30 +57,17 @@ struct OpeningsRow {
     HourFigures figures;
 };
 
-std::optional<OpeningsRow> ReadRow(std::string_view row) {
-    std::array<std::string_view, kColumns> columns;
-    std::size_t column = 0;
-    while (true) {
-        const std::size_t tab = row.find('\t');
-        if (column == columns.size()) {
-            return std::nullopt;
-        }
-        columns[column++] = row.substr(0, tab);
-        if (tab == std::string_view::npos) {
-            break;
-        }
-        row.remove_prefix(tab + 1);
-    }
-    if (column != columns.size()) {
+std::optional<OpeningsRow> ReadRow(const TsvReader& row) {
+    if (row.size() != kColumns) {
         return std::nullopt;
     }
-    const auto band = ReadNumber<int>(columns[0]);
-    const auto way = ReadNumber<int>(columns[1]);
-    const auto hour = ReadNumber<int>(columns[2]);
-    const auto count = ReadNumber<int>(columns[3]);
-    const auto p10 = ReadNumber<int64_t>(columns[4]);
-    const auto median = ReadNumber<int64_t>(columns[5]);
-    const auto p90 = ReadNumber<int64_t>(columns[6]);
+    const auto band = ReadNumber<int>(row.Raw(0));
+    const auto way = ReadNumber<int>(row.Raw(1));
+    const auto hour = ReadNumber<int>(row.Raw(2));
+    const auto count = ReadNumber<int>(row.Raw(3));
+    const auto p10 = ReadNumber<int64_t>(row.Raw(4));
+    const auto median = ReadNumber<int64_t>(row.Raw(5));
+    const auto p90 = ReadNumber<int64_t>(row.Raw(6));
     if (!band || !way || !hour || !count || !p10 || !median || !p90) {
         return std::nullopt;
     }
@@ -118,18 +105,14 @@ HttpUrl BuildOpeningsRequest(const OpeningsQuery& query) {
 
 BandWayFigures OpeningsFiguresFromWsprLiveReply(std::string_view reply) {
     BandWayFigures figures{};
-    while (true) {
-        const std::size_t end = reply.find('\n');
-        if (end == std::string_view::npos) {
-            break;  // a last row without its line feed may have been cut
-        }
-        if (const std::optional<OpeningsRow> row = ReadRow(reply.substr(0, end))) {
+    TsvReader rows(reply);
+    while (rows.Next()) {
+        if (const std::optional<OpeningsRow> row = ReadRow(rows)) {
             HourFigures& hour = figures[row->band][row->way][row->hour];
             if (hour.count == 0) {
                 hour = row->figures;
             }
         }
-        reply.remove_prefix(end + 1);
     }
     return figures;
 }
