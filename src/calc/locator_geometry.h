@@ -12,12 +12,9 @@
 #include <string_view>
 #include <vector>
 
-inline constexpr double kEarthRadiusKm = 6371.0;
+#include "calc/geo_point.h"
 
-struct GeoPoint {
-    double lat = 0;
-    double lon = 0;
-};
+inline constexpr double kEarthRadiusKm = 6371.0;
 
 // A field (two letters A-R, 20 x 10 degrees) or a square (then two digits, 2 x 1 degrees).
 struct LocatorArea {
