@@ -164,6 +164,12 @@ void WorldPicture::Blend(const MapScene& scene) {
             // 0 ... 255 * 65536
             const int light = top * (256 - r.share) + bottom * r.share;
             const int dayShare = (light + (1 << 15)) >> 16;  // 0 ... 255
+            if (dayShare == 255 || dayShare == 0) {
+                const uint8_t* from = (dayShare ? day : night) + x * 3;
+                line[x] = (static_cast<uint32_t>(from[0]) << 16) |
+                          (static_cast<uint32_t>(from[1]) << 8) | from[2];
+                continue;
+            }
             uint32_t pixel = 0;
             for (int k = 0; k < 3; ++k) {
                 const int value =
