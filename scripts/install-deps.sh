@@ -9,11 +9,11 @@
 set -eu
 
 # Compiler and build tools, the libraries' headers, gdk-pixbuf-pixdata for the pictures,
-# rsvg-convert for the theme icons, file and dpkg-shlibdeps for CPack's Debian package, and the
-# font the spot log asks for.
+# rsvg-convert for the theme icons, file and dpkg-shlibdeps for CPack's Debian package, the
+# font the spot log asks for, and the day and night pictures of the world the path map shows.
 BUILD_PACKAGES="g++ cmake ninja-build make pkg-config
 libgtk2.0-dev libglib2.0-dev-bin libgdk-pixbuf2.0-bin libcurl4-openssl-dev libx11-dev
-librsvg2-bin dpkg-dev file fonts-liberation"
+librsvg2-bin dpkg-dev file fonts-liberation xplanet-images"
 
 # GoogleTest and Google Benchmark, the locale sources for the comma-locale test, a virtual X
 # display, the accessibility bus for the tests that drive the running program, the freedesktop
