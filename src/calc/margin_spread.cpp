@@ -24,6 +24,10 @@ int64_t SpotsOfAllHours(const Day& day) {
 
 }  // namespace
 
+std::string SpotCount(int64_t spots) {
+    return std::to_string(spots) + (spots == 1 ? " spot" : " spots");
+}
+
 int64_t MarginOffset(const LinkState& state) {
     return int64_t{state.TxPower} + state.TxGain - state.SpotGain - state.RequiredSnr;
 }
@@ -133,9 +137,9 @@ int64_t SpotsInDay(const DayFigures& day) {
 std::string HourChartCaption(HourSource source, int64_t spots, std::string_view message) {
     switch (source) {
         case HourSource::Log:
-            return "From the log: " + std::to_string(spots) + " spots";
+            return "From the log: " + SpotCount(spots);
         case HourSource::WsprLive:
-            return "Last 30 days on wspr.live: " + std::to_string(spots) + " spots";
+            return "Last 30 days on wspr.live: " + SpotCount(spots);
         case HourSource::WsprLiveMissing:
             break;
     }
@@ -177,8 +181,7 @@ std::string HourMarginsText(const DayMargins& day) {
             text += '0';
         }
         text += std::to_string(hour);
-        text += " UTC: " + std::to_string(margins.count) + " spots, median margin " +
-                Db(margins.median);
+        text += " UTC: " + SpotCount(margins.count) + ", median margin " + Db(margins.median);
         if (margins.p10 && margins.p90) {
             text += ", 80% between " + std::to_string(*margins.p10) + " and " + Db(*margins.p90);
         }

@@ -21,6 +21,9 @@
 
 inline constexpr int kHoursPerDay = 24;
 
+// "1 spot", "0 spots", "12 spots".
+std::string SpotCount(int64_t spots);
+
 // The offset from a spot's figure to its margin: TxPower + TxGain - SpotGain - RequiredSnr.
 int64_t MarginOffset(const LinkState& state);
 

@@ -6,10 +6,25 @@
 
 #include "gtkpp/builder.h"
 #include "gtkpp/combo_box_items.h"
+#include "gtkpp/guarded_call.h"
 
 namespace gtkpp {
+namespace {
 
-DropDownList::DropDownList(GtkWidget* combo) : Widget(combo) {}
+void OnChanged(GtkComboBox*, gpointer self) {
+    GuardedCall([self] {
+        auto* list = static_cast<DropDownList*>(self);
+        if (list->OnChange) {
+            list->OnChange();
+        }
+    });
+}
+
+}  // namespace
+
+DropDownList::DropDownList(GtkWidget* combo) : Widget(combo) {
+    g_signal_connect(combo, "changed", G_CALLBACK(OnChanged), this);
+}
 
 DropDownList::DropDownList(const Builder& layout, const std::string& id)
     : DropDownList(layout.Widget(id)) {}

@@ -1,9 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // DropDownList: a drop-down list without an edit field, so one of its items is always the chosen
-// one. It is one Tab stop; the list opens with Space, Alt+Down or the mouse. It raises no event:
-// whoever needs the choice reads it. It does not interpret the items.
+// one. It is one Tab stop; the list opens with Space, Alt+Down or the mouse. It raises OnChange
+// when another item is chosen, for whoever must follow the choice at once; others read it when
+// they need it. It does not interpret the items.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -24,6 +26,9 @@ class DropDownList : public Widget {
     void SetItemIndex(int index);
     // The texts of the list, in order.
     std::vector<std::string> Items() const;
+
+    // Runs when another item is chosen, by the user or by SetItemIndex.
+    std::function<void()> OnChange;
 };
 
 }  // namespace gtkpp

@@ -33,16 +33,25 @@ gboolean OnDeleteEvent(GtkWidget*, GdkEvent*, gpointer) {
     return TRUE;
 }
 
-}  // namespace
-
-Form::Form(GtkWidget* window, GtkWidget* fixed) : window_(window), fixed_(fixed) {
-    gtk_window_set_resizable(GTK_WINDOW(window_), FALSE);
-    g_signal_connect(window_, "realize", G_CALLBACK(RestrictDecorations), nullptr);
-    g_signal_connect(window_, "delete-event", G_CALLBACK(OnDeleteEvent), nullptr);
+// Closing a window of its own beside the main one only hides it, so it comes back as it was.
+gboolean OnDeleteEventHide(GtkWidget* window, GdkEvent*, gpointer) {
+    gtk_widget_hide(window);
+    return TRUE;
 }
 
-Form::Form(const Builder& layout, const std::string& id)
-    : Form(layout.Widget(id), layout.Widget("ClientArea")) {}
+}  // namespace
+
+Form::Form(GtkWidget* window, GtkWidget* fixed, OnClose onClose) : window_(window), fixed_(fixed) {
+    gtk_window_set_resizable(GTK_WINDOW(window_), FALSE);
+    g_signal_connect(window_, "realize", G_CALLBACK(RestrictDecorations), nullptr);
+    g_signal_connect(
+        window_, "delete-event",
+        onClose == OnClose::Hide ? G_CALLBACK(OnDeleteEventHide) : G_CALLBACK(OnDeleteEvent),
+        nullptr);
+}
+
+Form::Form(const Builder& layout, const std::string& id, OnClose onClose)
+    : Form(layout.Widget(id), layout.Widget("ClientArea"), onClose) {}
 
 Form::~Form() {
     gtk_widget_destroy(window_);
@@ -86,6 +95,18 @@ void Form::ScaleBy(double factor, const std::vector<Widget*>& controls) {
 
 void Form::Show() {
     gtk_widget_show(window_);
+}
+
+void Form::Present() {
+    gtk_window_present(GTK_WINDOW(window_));
+}
+
+void Form::Hide() {
+    gtk_widget_hide(window_);
+}
+
+bool Form::IsVisible() const {
+    return gtk_widget_get_visible(window_);
 }
 
 double ScreenScaleFactor() {

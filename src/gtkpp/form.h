@@ -19,10 +19,14 @@ class Builder;
 
 class Form {
   public:
+    // What closing the window does: end the event loop (the program's main window), or hide the
+    // window until it is shown again (a window of its own beside it).
+    enum class OnClose { EndLoop, Hide };
+
     // `window` is a GtkWindow holding one GtkFixed of the client area's size.
-    Form(GtkWidget* window, GtkWidget* fixed);
+    Form(GtkWidget* window, GtkWidget* fixed, OnClose onClose = OnClose::EndLoop);
     // The layout's window `id`, whose client area is its GtkFixed "ClientArea".
-    Form(const Builder& layout, const std::string& id);
+    Form(const Builder& layout, const std::string& id, OnClose onClose = OnClose::EndLoop);
     ~Form();
     Form(const Form&) = delete;
     Form& operator=(const Form&) = delete;
@@ -43,6 +47,10 @@ class Form {
     void ScaleBy(double factor, const std::vector<Widget*>& controls);
 
     void Show();
+    // Shows the window and brings it to the front.
+    void Present();
+    void Hide();
+    bool IsVisible() const;
 
   private:
     GtkWidget* window_;

@@ -49,3 +49,8 @@ constexpr std::optional<Band> BandAtListIndex(int index) {
     }
     return kBands[static_cast<std::size_t>(index - 1)];
 }
+
+// The band list's item of kBands[band]: the list has "All" before the bands.
+constexpr int BandListIndexOf(std::size_t band) {
+    return static_cast<int>(band) + 1;
+}

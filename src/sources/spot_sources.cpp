@@ -62,11 +62,16 @@ std::optional<SpotRequest> SpotSources::WsprLiveRequestOrRefusal(
         refusal = error.what();
         return std::nullopt;
     }
+    return WsprLiveRequest(std::move(request), refusal);
+}
+
+std::optional<SpotRequest> SpotSources::WsprLiveRequest(HttpUrl url, std::string& refusal) const {
+    refusal.clear();
     if (const int seconds = wsprLiveRate_.SecondsToWait(wsprLive_.now())) {
         refusal = WsprLiveRateMessage(seconds);
         return std::nullopt;
     }
-    return SpotRequest{SpotSource::WsprLive, std::move(request)};
+    return SpotRequest{SpotSource::WsprLive, std::move(url)};
 }
 
 DownloadOutcome SpotSources::Download(const SpotRequest& request, std::string& page,

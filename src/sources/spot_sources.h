@@ -67,6 +67,11 @@ class SpotSources {
     // page, which has no such query.
     std::optional<SpotRequest> HoursRequest(const SpotQuery& query, std::string& refusal) const;
 
+    // Another wspr.live request of the program's own (the band openings) under the same rate
+    // rule: nothing, with the rule's reason in `refusal`, while it holds queries back. Nothing is
+    // sent or counted here.
+    std::optional<SpotRequest> WsprLiveRequest(HttpUrl url, std::string& refusal) const;
+
     // Sends `request` and appends the reply to `page`, as DownloadToStream does, waiting in
     // `loop`. A wspr.live query counts against its rate rule when its request reached the server
     // (not when no connection or no TLS session was made); its failures are

@@ -13,6 +13,7 @@
 #include "calc/required_snr.h"
 #include "gtkpp/error_report.h"
 #include "gtkpp/window_font.h"
+#include "ui/u_frmOpenings.h"
 
 extern "C" GResource* linkwise_get_resource(void);
 
@@ -59,6 +60,8 @@ TfrmMain::TfrmMain(SpotDatabase database, HttpClientLimits limits, WsprLiveAcces
     // Only now, so that no change handler runs while the window is built.
     ConnectEvents();
 }
+
+TfrmMain::~TfrmMain() = default;
 
 std::vector<TfrmMain::Control> TfrmMain::Controls() {
     return {
@@ -124,6 +127,10 @@ std::vector<TfrmMain::Control> TfrmMain::Controls() {
         {&lbLogSummary, nullptr},
         {&pbHourChart, "Margin by UTC hour"},
         {&lbHourChartCaption, nullptr, kNoTabStop, {}, kUiFontFamily, kCaptionFontPixels},
+        {&btnOpenings,
+         "Band openings",
+         kTabStop,
+         {&btnOpenings.OnClick, &TfrmMain::btnOpeningsClick}},
     };
 }
 

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -26,10 +27,12 @@
 #include "gtkpp/spin_edit.h"
 #include "gtkpp/text_editor/text_editor.h"
 #include "net/http_client.h"
+#include "sources/spot_sources.h"
 #include "sources/wsprnet/query_url.h"
 #include "spotlog/spot_log_judgement.h"
 #include "spotlog/spot_log_lines.h"
-#include "sources/spot_sources.h"
+
+class TfrmOpenings;
 
 class TfrmMain {
   public:
@@ -37,6 +40,7 @@ class TfrmMain {
     // wspr.live; the program always uses the defaults, tests point them at servers of their own.
     explicit TfrmMain(SpotDatabase database = {}, HttpClientLimits limits = {},
                       WsprLiveAccess wsprLive = {});
+    ~TfrmMain();
 
     void Show();
     const LinkState& State() const { return linkState_; }
@@ -56,6 +60,10 @@ class TfrmMain {
     void SpinEdit5Change();
     void SynEdit2DblClick();
     void SynEdit2Change();
+    void btnOpeningsClick();
+
+    // The band openings window, made hidden at its first use; it lives as long as this window.
+    TfrmOpenings& Openings();
 
   private:
     // Installs the font the window's controls take as global GTK styles; it must be in place
@@ -111,6 +119,7 @@ class TfrmMain {
     gtkpp::Label lbLogSummary{builder_, "lbLogSummary"};   // the log's spots by verdict and margin
     gtkpp::BarChart pbHourChart{builder_, "pbHourChart"};  // margins per UTC hour of the day
     gtkpp::Label lbHourChartCaption{builder_, "lbHourChartCaption"};  // the chart's source
+    gtkpp::PushButton btnOpenings{builder_, "btnOpenings"};  // "Openings": the openings window
 
     // Where the hour chart's figures come from. Each shows the chart at once and keeps its
     // figures, so that a change of mode, own power or gain redraws it without asking again.
@@ -123,6 +132,9 @@ class TfrmMain {
     void ShowHoursNotAvailable(std::string_view message);
 
   private:
+    // The openings window shares this window's station and mode, band list, sources and wait.
+    friend class TfrmOpenings;
+
     // One row per control of the layout, in its order: what a screen reader calls it, whether
     // Tab stops at it, the event it raises with the handler that answers it, and its font at the
     // design resolution. Tab visits the stops in the order of the rows. The id a test finds a
@@ -155,9 +167,12 @@ class TfrmMain {
     // handlers last stored, so LinkState stays in step with the controls.
     void PutBackHeldValues();
     // Sends `request` and waits for its reply in the window's main loop, the window refusing
-    // every handler meanwhile and Label13 telling how the wait goes.
+    // every handler meanwhile (and the openings window its queries) and `progress` telling how
+    // the wait goes.
     DownloadOutcome DownloadWaiting(const SpotRequest& request, std::string& page,
-                                    std::string& errorText);
+                                    std::string& errorText, gtkpp::Label& progress);
+    // The openings grid again after a change of the station or the mode, when the window exists.
+    void RedrawOpenings();
     void LoadSpotLog(std::vector<std::string> lines);
     // After the log of `query` is loaded: the source's 30 days of the path for the hour chart,
     // in the same wait; nothing for a source that has none.
@@ -180,4 +195,5 @@ class TfrmMain {
     bool waiting_ = false;
     int heldModeIndex_ = -1;
     std::string heldModeText_;
+    std::unique_ptr<TfrmOpenings> openings_;
 };

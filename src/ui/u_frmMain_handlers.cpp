@@ -14,13 +14,15 @@
 #include "gtkpp/busy_cursor.h"
 #include "gtkpp/error_report.h"
 #include "net/http_errors.h"
-#include "spotlog/spot_line_pickup.h"
-#include "sources/spot_sources.h"
-#include "spotlog/str_to_int.h"
 #include "net/wait_progress_text.h"
+#include "sources/spot_sources.h"
 #include "sources/wspr_live/hours.h"
+#include "spotlog/spot_line_pickup.h"
+#include "spotlog/str_to_int.h"
 #include "ui/main_loop_wait.h"
 #include "ui/u_frmMain.h"
+#include "ui/u_frmOpenings.h"
+#include "ui/verdict_colour.h"
 #include "ui/wait_progress.h"
 
 namespace {
@@ -48,19 +50,6 @@ class FlagScope {
     bool& flag_;
     bool was_;
 };
-
-// The colours of the verdict pictures' faces.
-gtkpp::Rgb VerdictColour(Verdict verdict) {
-    switch (verdict) {
-        case Verdict::No:
-            return {0.93, 0.24, 0.11};
-        case Verdict::Maybe:
-            return {1.0, 0.75, 0.10};
-        case Verdict::Yes:
-            return {0.25, 0.75, 0.23};
-    }
-    return {};
-}
 
 std::vector<gtkpp::BarChart::Bar> HourBars(const DayMargins& day) {
     std::vector<gtkpp::BarChart::Bar> bars(day.size());
@@ -110,6 +99,7 @@ void TfrmMain::ComboBox1Change() {
     }
     Button1Click();
     ShowLogJudgement();
+    RedrawOpenings();
 }
 
 void TfrmMain::SpinEdit1Change() {
@@ -121,6 +111,7 @@ void TfrmMain::SpinEdit2Change() {
     Label5.SetText(PowerCaption(linkState_.TxPower));
     Button1Click();
     ShowLogJudgement();
+    RedrawOpenings();
 }
 
 void TfrmMain::SpinEdit3Change() {
@@ -132,12 +123,14 @@ void TfrmMain::SpinEdit4Change() {
     linkState_.TxGain = SpinEdit4.Value();
     Button1Click();
     ShowLogJudgement();
+    RedrawOpenings();
 }
 
 void TfrmMain::SpinEdit5Change() {
     linkState_.SpotGain = SpinEdit5.Value();
     Button1Click();
     ShowLogJudgement();
+    RedrawOpenings();
 }
 
 void TfrmMain::Button2Click() {
@@ -161,7 +154,7 @@ void TfrmMain::Button2Click() {
         const gtkpp::BusyCursor busy;
         std::string stream;
         std::string errorText;
-        switch (DownloadWaiting(*request, stream, errorText)) {
+        switch (DownloadWaiting(*request, stream, errorText, Label13)) {
             case DownloadOutcome::Failed:
                 gtkpp::ShowErrorDialog(errorText);
                 return;
@@ -199,7 +192,7 @@ void TfrmMain::FetchHoursOfPath(const SpotQuery& query) {
     std::string errorText;
     DownloadOutcome outcome = DownloadOutcome::Failed;
     try {
-        outcome = DownloadWaiting(*request, reply, errorText);
+        outcome = DownloadWaiting(*request, reply, errorText, Label13);
     } catch (const SocketError& error) {
         errorText = error.what();
     }
@@ -217,13 +210,30 @@ void TfrmMain::FetchHoursOfPath(const SpotQuery& query) {
 }
 
 DownloadOutcome TfrmMain::DownloadWaiting(const SpotRequest& request, std::string& page,
-                                          std::string& errorText) {
+                                          std::string& errorText, gtkpp::Label& progress) {
     MainLoopWait wait(Window.Handle());
     heldModeIndex_ = ComboBox1.ItemIndex();
     heldModeText_ = ComboBox1.Text();
     const FlagScope waiting(waiting_);
-    const WaitProgress progress(Label13, request.url.host, page);
+    const WaitProgress shown(progress, request.url.host, page);
     return spotSources_.Download(request, page, errorText, limits_, &wait);
+}
+
+void TfrmMain::btnOpeningsClick() {
+    Openings().Show();
+}
+
+TfrmOpenings& TfrmMain::Openings() {
+    if (!openings_) {
+        openings_ = std::make_unique<TfrmOpenings>(*this);
+    }
+    return *openings_;
+}
+
+void TfrmMain::RedrawOpenings() {
+    if (openings_) {
+        openings_->Redraw();
+    }
 }
 
 void TfrmMain::PutBackHeldValues() {

@@ -106,11 +106,11 @@ TEST(MarginSpreadTest, HourTextListsTheHoursWithSpots) {
     day[4] = {3, -2, std::nullopt, std::nullopt};
     day[17] = {1, 12, std::nullopt, std::nullopt};
     EXPECT_EQ(HourMarginsText(day),
-              "04 UTC: 3 spots, median margin -2 dB\n17 UTC: 1 spots, median margin 12 dB");
+              "04 UTC: 3 spots, median margin -2 dB\n17 UTC: 1 spot, median margin 12 dB");
     day[4] = {30, -2, -9, 4};
     EXPECT_EQ(HourMarginsText(day),
               "04 UTC: 30 spots, median margin -2 dB, 80% between -9 and 4 dB\n"
-              "17 UTC: 1 spots, median margin 12 dB");
+              "17 UTC: 1 spot, median margin 12 dB");
 }
 
 TEST(MarginSpreadTest, HourMediansAreEachHoursOwn) {
@@ -133,6 +133,19 @@ TEST(MarginSpreadTest, HourFiguresBecomeMarginsWithTheirSpreadAndAnEmptyHourStay
     EXPECT_EQ(day[4], HourMargins{});
     EXPECT_EQ(SpotsInDay(day), 1000004);
     EXPECT_EQ(SpotsInDay(figures), 1000004);
+}
+
+// One spot is "1 spot" wherever a text counts spots.
+TEST(MarginSpreadTest, OneSpotIsNotSaidAsSpots) {
+    const struct {
+        int64_t spots;
+        const char* text;
+    } cases[] = {{0, "0 spots"}, {1, "1 spot"}, {2, "2 spots"}, {11, "11 spots"}, {21, "21 spots"}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(SpotCount(c.spots), c.text);
+    }
+    EXPECT_EQ(HourChartCaption(HourSource::Log, 1, ""), "From the log: 1 spot");
+    EXPECT_EQ(HourChartCaption(HourSource::WsprLive, 1, ""), "Last 30 days on wspr.live: 1 spot");
 }
 
 TEST(MarginSpreadTest, ChartCaptionSaysWhereItsFiguresComeFrom) {

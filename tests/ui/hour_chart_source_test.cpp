@@ -22,7 +22,7 @@ const std::vector<std::string> kLog = {
     "2026-12-14 05:10;K2DEF;14.097100;-31;0;FN42;47;50;y",
 };
 const std::string kLogHours =
-    "04 UTC: 1 spots, median margin 25 dB\n05 UTC: 1 spots, median margin -1 dB";
+    "04 UTC: 1 spot, median margin 25 dB\n05 UTC: 1 spot, median margin -1 dB";
 const std::string kLogSummary =
     "Spots in the log: 2 (yes 1, maybe 0, no 1)\n"
     "Margin for WSPR: median -1 dB, 80% between -1 and 25 dB";

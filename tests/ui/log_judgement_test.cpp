@@ -129,7 +129,7 @@ TEST_F(LogJudgementTest, TheChartSaysEachHoursMedianAndGoesWithAnUnknownMode) {
     frm->SynEdit2.LoadLines(kLog);
     gtktest::Flush();
     const std::string hours =
-        "04 UTC: 1 spots, median margin 25 dB\n05 UTC: 1 spots, median margin -1 dB";
+        "04 UTC: 1 spot, median margin 25 dB\n05 UTC: 1 spot, median margin -1 dB";
     EXPECT_TRUE(frm->pbHourChart.IsVisible());
     EXPECT_EQ(frm->pbHourChart.Description(), hours);
     EXPECT_EQ(frm->pbHourChart.Tooltip(), hours);
@@ -151,7 +151,7 @@ TEST_F(LogJudgementTest, TheChartSaysEachHoursMedianAndGoesWithAnUnknownMode) {
 
     frm->ComboBox1.SetItemIndex(6);  // SSB: every margin 35 dB lower
     EXPECT_EQ(frm->pbHourChart.Description(),
-              "04 UTC: 1 spots, median margin -12 dB\n05 UTC: 1 spots, median margin -38 dB");
+              "04 UTC: 1 spot, median margin -12 dB\n05 UTC: 1 spot, median margin -38 dB");
     EXPECT_EQ(Marks(), (std::vector<Mark>{Mark::No, Mark::No, Mark::None}));
 }
 

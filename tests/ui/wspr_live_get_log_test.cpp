@@ -33,7 +33,7 @@ const std::string kSpotReply =
     "2026-12-14 12:03:00\tK1ABC\t14097050\t-21\t0\tFN42\t37\tQQ9ZZ\tJO59jw\t5678\n";
 const std::string kSpotLine =
     "2026-12-14 12:03;K1ABC;14.097050;-21;0;FN42;37;5;QQ9ZZ;JO59jw;5678;3528";
-const std::string kSpotLineHours = "12 UTC: 1 spots, median margin 19 dB";
+const std::string kSpotLineHours = "12 UTC: 1 spot, median margin 19 dB";
 // What the 30-day query holds in its request, and a reply to it: 14 spots in two hours.
 const std::string kHoursQuery = "SELECT%20toHour";
 const std::string kHoursReply = "3\t4\t-60\t-58\t-50\n22\t10\t-60\t-56\t-52\n";
@@ -276,7 +276,8 @@ TEST_F(WsprLiveGetLogTest, TheRequestCarriesTheSqlUnderWsprLivesName) {
     EXPECT_EQ(FakeRequests()[0],
               "GET /?query=SELECT%20time%2C%20tx_sign%2C%20frequency%2C%20snr%2C%20drift%2C%20"
               "tx_loc%2C%20power%2C%20rx_sign%2C%20rx_loc%2C%20distance%20FROM%20wspr.rx%20WHERE%20"
-              "band%20%3D%2014%20AND%20tx_sign%20%3D%20%27K1ABC%27%20AND%20rx_sign%20%3D%20%27"
+              "time%20%3E%20now%28%29%20-%20INTERVAL%2030%20DAY%20AND%20band%20%3D%2014%20AND%20tx_"
+              "sign%20%3D%20%27K1ABC%27%20AND%20rx_sign%20%3D%20%27"
               "QQ9ZZ%2F2%27%20ORDER%20BY%20time%20DESC%20LIMIT%2025%20FORMAT%20TabSeparated "
               "HTTP/1.1\r\n"
               "Host: db1.wspr.live\r\n"
@@ -514,7 +515,7 @@ TEST_F(WsprLiveGetLogTest, TheChartShowsThirtyDaysOfThePathAndFollowsTheOwnPower
     ClickHouseServer clickHouse;
     CreateWsprRxTable(clickHouse);
     // 03 UTC on four days: SNR - power -60, -58, -55, -50; 22 UTC: ten spots, -51 to -60; 05 UTC:
-    // 40 days ago, in the log but not in the 30 days.
+    // 40 days ago, neither in the log nor in the 30 days.
     const std::vector<WsprRxRow> rows = ThirtyDaysOfAPath();
     InsertWsprRxRows(clickHouse, rows);
     const TlsFront front(servers->certificates, clickHouse.HttpPort());
@@ -524,7 +525,7 @@ TEST_F(WsprLiveGetLogTest, TheChartShowsThirtyDaysOfThePathAndFollowsTheOwnPower
     frm->leSpotterCS1.SetText("K1ABC");
 
     EXPECT_EQ(GetLog(), "");
-    EXPECT_EQ(frm->SynEdit2.LineCount(), 15);
+    EXPECT_EQ(frm->SynEdit2.LineCount(), 14);
     EXPECT_EQ(CaptionIfShown(), "Last 30 days on wspr.live: 14 spots");
     // With WSPR at the start values (own power 50 dBm, no gains) each margin is SNR - power + 77.
     const std::string described =

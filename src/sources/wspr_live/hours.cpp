@@ -22,11 +22,6 @@ constexpr std::string_view kSpread =
     "quantilesExact(0.099999999999, 0.499999999999, 0.899999999999)"
     "(toInt16(snr) - toInt16(power))";
 
-// The engine keeps one state for the three uses of the same expression.
-std::string PercentileAt(int index) {
-    return std::string(kSpread) + "[" + std::to_string(index) + "]";
-}
-
 template <typename Number>
 std::optional<Number> ReadNumber(std::string_view text) {
     Number value{};
@@ -73,12 +68,17 @@ std::optional<HourRow> ReadRow(std::string_view row) {
 
 }  // namespace
 
+// The engine keeps one state for the three uses of the same expression.
+std::string WsprLiveSpreadAt(int index) {
+    return std::string(kSpread) + "[" + std::to_string(index) + "]";
+}
+
 std::string BuildWsprLiveHoursSql(const WsprLiveQuery& query) {
     std::vector<std::string> conditions = WsprLiveConditions(query);
     conditions.push_back("time >= now() - INTERVAL " + std::to_string(kWsprLiveHoursDays) + " DAY");
-    return "SELECT toHour(time) AS hour, count(), " + PercentileAt(1) + ", " + PercentileAt(2) +
-           ", " + PercentileAt(3) + " FROM wspr.rx" + WhereClause(conditions) +
-           " GROUP BY hour ORDER BY hour FORMAT TabSeparated";
+    return "SELECT toHour(time) AS hour, count(), " + WsprLiveSpreadAt(1) + ", " +
+           WsprLiveSpreadAt(2) + ", " + WsprLiveSpreadAt(3) + " FROM wspr.rx" +
+           WhereClause(conditions) + " GROUP BY hour ORDER BY hour FORMAT TabSeparated";
 }
 
 HttpUrl BuildWsprLiveHoursRequest(const WsprLiveQuery& query) {

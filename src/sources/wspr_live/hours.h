@@ -22,6 +22,10 @@
 // How far back the hours reach, in days before the server's own clock.
 inline constexpr int kWsprLiveHoursDays = 30;
 
+// The 10th (index 1), 50th (2) or 90th (3) nearest-rank percentile of toInt16(snr) -
+// toInt16(power) over a group's spots, as SQL: what each of wspr.live's summing queries asks.
+std::string WsprLiveSpreadAt(int index);
+
 // The SQL for `query`'s band and callsigns (its line count plays no part):
 // SELECT toHour(time) AS hour, count(), then the 10th, 50th and 90th percentile of
 // toInt16(snr) - toInt16(power) by quantilesExact FROM wspr.rx WHERE <the spot query's conditions>

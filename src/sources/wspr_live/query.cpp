@@ -85,8 +85,13 @@ std::string WhereClause(const std::vector<std::string>& conditions) {
 }
 
 std::string BuildWsprLiveSql(const WsprLiveQuery& query) {
+    std::vector<std::string> conditions = WsprLiveConditions(query);
+    // wspr.live's table is split by month: without a bound in time every Get log would read each
+    // month of the band since 2008.
+    conditions.insert(conditions.begin(),
+                      "time > now() - INTERVAL " + std::to_string(kWsprLiveSpotDays) + " DAY");
     std::string sql(kSelect);
-    sql += WhereClause(WsprLiveConditions(query));
+    sql += WhereClause(conditions);
     sql += " ORDER BY time DESC LIMIT ";
     sql += std::to_string(WsprLiveLineLimitAt(query.lineLimitIndex));
     sql += " FORMAT TabSeparated";

@@ -43,10 +43,14 @@ std::vector<std::string> WsprLiveConditions(const WsprLiveQuery& query);
 // " WHERE a AND b ...", or nothing for no conditions.
 std::string WhereClause(const std::vector<std::string>& conditions);
 
+// How far back the spot query reaches, in days before the server's own clock.
+inline constexpr int kWsprLiveSpotDays = 30;
+
 // The SQL for `query`:
 // SELECT time, tx_sign, frequency, snr, drift, tx_loc, power, rx_sign, rx_loc, distance
-// FROM wspr.rx [WHERE band = B AND tx_sign = 'S' AND rx_sign = 'R'] ORDER BY time DESC LIMIT n
-// FORMAT TabSeparated, one condition for each field filled in, callsigns in upper case. Throws
+// FROM wspr.rx WHERE time > now() - INTERVAL 30 DAY [AND band = B AND tx_sign = 'S' AND
+// rx_sign = 'R'] ORDER BY time DESC LIMIT n FORMAT TabSeparated, one condition for each field
+// filled in, callsigns in upper case. Throws
 // WsprLiveCallsignError for a callsign that IsWsprLiveCallsign refuses (the spotted callsign is
 // checked first).
 std::string BuildWsprLiveSql(const WsprLiveQuery& query);

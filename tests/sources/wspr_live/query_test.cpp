@@ -51,18 +51,22 @@ TEST(WsprLiveSqlTest, HasOneConditionPerFilledFieldJoinedByAnd) {
     } cases[] = {
         {{0, 3, "", ""}, "", 100},
         {{-1, -1, "", ""}, "", 100},
-        {{8, 0, "", ""}, " WHERE band = 14", 25},
-        {{1, 7, "", ""}, " WHERE band = -1", 500},
-        {{2, 1, "", ""}, " WHERE band = 0", 50},
-        {{0, 3, "k1abc", ""}, " WHERE tx_sign = 'K1ABC'", 100},
-        {{0, 3, "", "qq9zz/2"}, " WHERE rx_sign = 'QQ9ZZ/2'", 100},
+        {{8, 0, "", ""}, " AND band = 14", 25},
+        {{1, 7, "", ""}, " AND band = -1", 500},
+        {{2, 1, "", ""}, " AND band = 0", 50},
+        {{0, 3, "k1abc", ""}, " AND tx_sign = 'K1ABC'", 100},
+        {{0, 3, "", "qq9zz/2"}, " AND rx_sign = 'QQ9ZZ/2'", 100},
         {{14, 5, "pa/k1abc/p", "Qq9Zz"},
-         " WHERE band = 70 AND tx_sign = 'PA/K1ABC/P' AND rx_sign = 'QQ9ZZ'",
+         " AND band = 70 AND tx_sign = 'PA/K1ABC/P' AND rx_sign = 'QQ9ZZ'",
          200},
-        {{-1, 4, "K1ABC", "QQ9ZZ"}, " WHERE tx_sign = 'K1ABC' AND rx_sign = 'QQ9ZZ'", 150},
+        {{-1, 4, "K1ABC", "QQ9ZZ"}, " AND tx_sign = 'K1ABC' AND rx_sign = 'QQ9ZZ'", 150},
     };
+    // Every query is bounded to the last 30 days first, whatever the fields.
     for (const auto& c : cases) {
-        EXPECT_EQ(BuildWsprLiveSql(c.query), kSelect + c.where + " ORDER BY time DESC LIMIT " +
+        EXPECT_EQ(BuildWsprLiveSql(c.query), kSelect +
+                                                 std::string(" WHERE time > now() - INTERVAL 30 "
+                                                             "DAY") +
+                                                 c.where + " ORDER BY time DESC LIMIT " +
                                                  std::to_string(c.limit) + " FORMAT TabSeparated");
     }
 }
@@ -104,8 +108,8 @@ TEST(WsprLiveRequestTest, GoesToDb1WsprLiveOverHttpsWithTheEncodedSql) {
     EXPECT_EQ(request.port, 443);
     const std::string target =
         "/?query=SELECT%20time%2C%20tx_sign%2C%20frequency%2C%20snr%2C%20drift%2C%20tx_loc%2C%"
-        "20power%2C%20rx_sign%2C%20rx_loc%2C%20distance%20FROM%20wspr.rx%20WHERE%20band%20%3D%"
-        "2014%20AND%20rx_sign%20%3D%20%27QQ9ZZ%2F2%27%20ORDER%20BY%20time%20DESC%20LIMIT%20100%"
+        "20power%2C%20rx_sign%2C%20rx_loc%2C%20distance%20FROM%20wspr.rx%20WHERE%20time%20%3E%20"
+        "now%28%29%20-%20INTERVAL%2030%20DAY%20AND%20band%20%3D%2014%20AND%20rx_sign%20%3D%20%27QQ9ZZ%2F2%27%20ORDER%20BY%20time%20DESC%20LIMIT%20100%"
         "20FORMAT%20TabSeparated";
     EXPECT_EQ(request.target, target);
     EXPECT_EQ(request.Text(), "https://db1.wspr.live" + target);

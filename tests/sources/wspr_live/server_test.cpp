@@ -81,6 +81,18 @@ TEST_F(WsprLiveServerTest, TheProgramsQueriesGiveTheNewestMatchingSpotsFirst) {
     }
 }
 
+// The spot query reaches 30 days back: an older spot is not in the log, however few the spots.
+TEST_F(WsprLiveServerTest, ASpotOlderThanThirtyDaysIsNotInTheLog) {
+    WsprRxRow old = WsprRxRowAt(1, 14, "K1ABC", "QQ9ZZ");
+    old.time = WsprRxTimeDaysAgo(31, 12, 0);
+    WsprRxRow recent = WsprRxRowAt(0, 14, "K1ABC", "QQ9ZZ");
+    recent.time = WsprRxTimeDaysAgo(29, 12, 0);
+    InsertWsprRxRows(server_, {old, recent});
+    const Lines lines = Ask(server_, {0, 3, "", ""});
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0].substr(0, 16), recent.time.substr(0, 16));
+}
+
 TEST_F(WsprLiveServerTest, TheLineCountLimitsTheRowsToTheNewest) {
     std::vector<WsprRxRow> rows;
     Lines newest;
@@ -113,7 +125,7 @@ TEST_F(WsprLiveServerTest, ServerWrittenNumbersAndTextsComeOutAsTheSpotLineWrite
     InsertWsprRxRows(server_, {row, withTab});
     EXPECT_EQ(
         Ask(server_, {0, 3, "", ""}),
-        Lines{"2026-12-14 12:07;K1ABC;0.475712;-30;-2;FN'42;23;0.2;QQ9ZZ;JO\\59;65535;40722"});
+        Lines{WsprRxRowsDay() + " 12:07;K1ABC;0.475712;-30;-2;FN'42;23;0.2;QQ9ZZ;JO\\59;65535;40722"});
 }
 
 // ClickHouse explains a failed query in the body's first line ("Code: 60, e.displayText() = ..." in

@@ -83,12 +83,17 @@ void InsertWsprRxRows(const ClickHouseServer& server, const std::vector<WsprRxRo
     server.Run("INSERT INTO wspr.rx FORMAT TabSeparated", data);
 }
 
+std::string WsprRxRowsDay() {
+    static const std::string day = WsprRxTimeDaysAgo(1, 0, 0).substr(0, 10);
+    return day;
+}
+
 WsprRxRow WsprRxRowAt(int minute, int band, const std::string& tx, const std::string& rx) {
     WsprRxRow row;
     row.id = static_cast<std::uint64_t>(minute);
     char time[32];
-    std::snprintf(time, sizeof time, "2026-12-14 %02d:%02d:00", 12 + minute / 60, minute % 60);
-    row.time = time;
+    std::snprintf(time, sizeof time, " %02d:%02d:00", 12 + minute / 60, minute % 60);
+    row.time = WsprRxRowsDay() + time;
     row.band = band;
     row.tx_sign = tx;
     row.rx_sign = rx;
@@ -97,8 +102,9 @@ WsprRxRow WsprRxRowAt(int minute, int band, const std::string& tx, const std::st
 
 std::string SpotLineOfRowAt(int minute, const std::string& tx, const std::string& rx) {
     char time[32];
-    std::snprintf(time, sizeof time, "2026-12-14 %02d:%02d", 12 + minute / 60, minute % 60);
-    return std::string(time) + ";" + tx + ";14.097050;-21;0;FN42;37;5;" + rx + ";JO59jw;5678;3528";
+    std::snprintf(time, sizeof time, " %02d:%02d", 12 + minute / 60, minute % 60);
+    return WsprRxRowsDay() + time + ";" + tx + ";14.097050;-21;0;FN42;37;5;" + rx +
+           ";JO59jw;5678;3528";
 }
 
 std::string WsprRxTimeDaysAgo(int days, int hour, int minute) {
@@ -109,6 +115,17 @@ std::string WsprRxTimeDaysAgo(int days, int hour, int minute) {
     char time[80];
     std::snprintf(time, sizeof time, "%04d-%02d-%02d %02d:%02d:00", utc.tm_year + 1900,
                   utc.tm_mon + 1, utc.tm_mday, hour, minute);
+    return time;
+}
+
+std::string WsprRxTimeHoursAgo(int hours) {
+    const std::time_t then =
+        std::chrono::system_clock::to_time_t(std::chrono::system_clock::now()) - hours * 3600;
+    std::tm utc{};
+    gmtime_r(&then, &utc);
+    char time[80];
+    std::snprintf(time, sizeof time, "%04d-%02d-%02d %02d:%02d:00", utc.tm_year + 1900,
+                  utc.tm_mon + 1, utc.tm_mday, utc.tm_hour, utc.tm_min);
     return time;
 }
 

@@ -9,10 +9,14 @@
 
 #include "support/clickhouse/clickhouse_server.h"
 
+// The day of the test rows by their minute: yesterday (UTC) as "YYYY-MM-DD", taken once per
+// process, so that the rows always lie inside the last 30 days the spot query reaches.
+std::string WsprRxRowsDay();
+
 // One row of `wspr.rx`, every column; the ones the program does not read have plain values.
 struct WsprRxRow {
     std::uint64_t id = 0;
-    std::string time = "2026-12-14 12:00:00";  // UTC
+    std::string time = WsprRxRowsDay() + " 12:00:00";  // UTC
     int band = 14;
     std::string rx_sign = "QQ9ZZ";
     float rx_lat = 0;
@@ -39,8 +43,8 @@ void CreateWsprRxTable(const ClickHouseServer& server);
 // Writes `rows` into the table.
 void InsertWsprRxRows(const ClickHouseServer& server, const std::vector<WsprRxRow>& rows);
 
-// Test rows by their minute: row i went at 2026-12-14 12:00 UTC + i minutes, with the band and
-// callsigns given and WsprRxRow's other values.
+// Test rows by their minute: row i went at WsprRxRowsDay() 12:00 UTC + i minutes, with the band
+// and callsigns given and WsprRxRow's other values.
 WsprRxRow WsprRxRowAt(int minute, int band, const std::string& tx, const std::string& rx);
 
 // The spot line the program makes of WsprRxRowAt(minute, any band, tx, rx).
@@ -49,6 +53,10 @@ std::string SpotLineOfRowAt(int minute, const std::string& tx, const std::string
 // A `time` `days` days before today (UTC, the test server's zone) at `hour`:`minute`, for rows
 // that must fall inside or outside the last 30 days.
 std::string WsprRxTimeDaysAgo(int days, int hour, int minute);
+
+// A `time` `hours` whole hours before now (UTC), at the minute now has: for rows that must fall
+// inside the last 24 hours.
+std::string WsprRxTimeHoursAgo(int hours);
 
 // Adds to `rows` a spot of the path below (K1ABC heard by QQ9ZZ on 20m) `days` days ago at `hour`
 // UTC, its minute the row's place in `rows`; returns it, for a test to change a column.

@@ -1,0 +1,238 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The band openings window: creation from the compiled-in layout, event wiring and handlers.
+#include "ui/u_frmOpenings.h"
+
+#include <gtk/gtk.h>
+
+#include <ctime>
+#include <string>
+#include <utility>
+
+#include "calc/locator_area.h"
+#include "gtkpp/busy_cursor.h"
+#include "gtkpp/error_report.h"
+#include "gtkpp/window_font.h"
+#include "net/http_errors.h"
+#include "sources/wspr_live/openings_query.h"
+#include "ui/u_frmMain.h"
+#include "ui/verdict_colour.h"
+
+namespace {
+
+constexpr bool kTabStop = true;
+constexpr int kHourMarksEvery = 6;
+// "Not known" is hatched in grey: spots were heard, but they do not make a verdict.
+constexpr gtkpp::Rgb kNotKnownHatch{0.45, 0.45, 0.45};
+
+gtkpp::CellGrid::Cell GridCell(OpeningsCell cell) {
+    switch (cell.state) {
+        case CellState::NoSpots:
+            return {gtkpp::CellGrid::Fill::Empty, {}, std::move(cell.text)};
+        case CellState::NotKnown:
+            return {gtkpp::CellGrid::Fill::Hatched, kNotKnownHatch, std::move(cell.text)};
+        case CellState::Judged:
+            break;
+    }
+    return {gtkpp::CellGrid::Fill::Solid, VerdictColour(cell.verdict), std::move(cell.text)};
+}
+
+std::string Resource(const char* name) {
+    return std::string("/org/linkwise/Linkwise/") + name;
+}
+
+}  // namespace
+
+TfrmOpenings::UiFont::UiFont() {
+    gtkpp::SetWindowFont("frmOpenings", TfrmMain::kUiFontFamily,
+                         TfrmMain::kUiFontPixels * gtkpp::ScreenScaleFactor());
+}
+
+TfrmOpenings::TfrmOpenings(TfrmMain& main) : builder_(Resource("openings_window.ui")), main_(main) {
+    for (const Control& control : Controls()) {
+        control.widget->UseWindowFont(TfrmMain::kUiFontFamily, TfrmMain::kUiFontPixels);
+        control.widget->SetAccessible(control.accessibleName ? control.accessibleName : "",
+                                      control.widget->Id());
+    }
+    Window.SetTabOrder(TabStops());
+    std::vector<std::string> bands;
+    for (const Band& band : kBands) {
+        bands.emplace_back(band.label);
+    }
+    pbOpeningsGrid.SetShape(std::move(bands), kHoursPerDay, kHourMarksEvery);
+    pbOpeningsGrid.SetMarkedColumn(CurrentUtcHour());
+    const double factor = gtkpp::ScreenScaleFactor();
+    if (factor != 1.0) {
+        std::vector<gtkpp::Widget*> controls;
+        for (const Control& control : Controls()) {
+            controls.push_back(control.widget);
+        }
+        Window.ScaleBy(factor, controls);
+    }
+    ConnectEvents();
+}
+
+std::vector<TfrmOpenings::Control> TfrmOpenings::Controls() {
+    return {
+        // control, accessible name, Tab stop, events and handlers
+        {&leFromArea, "From (my locator)", kTabStop},
+        {&leToArea, "To", kTabStop},
+        {&lbOpeningsDays, nullptr},
+        {&cbOpeningsDays, "Days", kTabStop},
+        {&lbOpeningsDirection, nullptr},
+        {&cbOpeningsDirection,
+         "Direction",
+         kTabStop,
+         {&cbOpeningsDirection.OnChange, &TfrmOpenings::cbOpeningsDirectionChange}},
+        {&btnGetOpenings,
+         "Get openings",
+         kTabStop,
+         {&btnGetOpenings.OnClick, &TfrmOpenings::btnGetOpeningsClick}},
+        {&pbOpeningsGrid,
+         "Band openings by UTC hour",
+         kTabStop,
+         {&pbOpeningsGrid.OnSelect, &TfrmOpenings::pbOpeningsGridSelect},
+         {&pbOpeningsGrid.OnActivate, &TfrmOpenings::pbOpeningsGridActivate}},
+        {&lbOpeningsCell, nullptr},
+        {&lbOpeningsCaption, nullptr},
+    };
+}
+
+std::vector<gtkpp::Widget*> TfrmOpenings::TabStops() {
+    std::vector<gtkpp::Widget*> stops;
+    for (const Control& control : Controls()) {
+        if (control.tabStop) {
+            stops.push_back(control.widget);
+        }
+    }
+    return stops;
+}
+
+// While either window waits for a download, a query or a change of the main window's band is
+// refused, as every handler of the main window is; showing the figures in hand is not.
+void TfrmOpenings::ConnectEvents() {
+    for (const Control& control : Controls()) {
+        for (const Event& event : {control.event, control.second}) {
+            if (!event.slot) {
+                continue;
+            }
+            const bool refusedWhileWaiting = event.handler == &TfrmOpenings::btnGetOpeningsClick ||
+                                             event.handler == &TfrmOpenings::pbOpeningsGridActivate;
+            *event.slot = [this, handler = event.handler, refusedWhileWaiting] {
+                if (refusedWhileWaiting && main_.waiting_) {
+                    return;
+                }
+                (this->*handler)();
+            };
+        }
+    }
+}
+
+void TfrmOpenings::Show() {
+    Window.Present();
+}
+
+int TfrmOpenings::CurrentUtcHour() const {
+    const std::time_t now = std::chrono::system_clock::to_time_t(utcNow());
+    std::tm utc{};
+    gmtime_r(&now, &utc);
+    return utc.tm_hour;
+}
+
+void TfrmOpenings::btnGetOpeningsClick() {
+    OpeningsQuery query{leFromArea.Text(), leToArea.Text(), cbOpeningsDays.ItemIndex()};
+    try {
+        query.from = CheckedLocatorArea(query.from);
+        query.to = CheckedLocatorArea(query.to);
+    } catch (const LocatorError& error) {
+        gtkpp::SetDialogParent(GTK_WINDOW(Window.Handle()));
+        gtkpp::ShowErrorDialog(error.what());
+        gtkpp::SetDialogParent(GTK_WINDOW(main_.Window.Handle()));
+        return;
+    }
+    leFromArea.SetText(query.from);
+    leToArea.SetText(query.to);
+    std::string refusal;
+    const std::optional<SpotRequest> request =
+        main_.spotSources_.WsprLiveRequest(BuildOpeningsRequest(query), refusal);
+    if (!request) {
+        ShowNotAvailable(refusal);
+        return;
+    }
+    std::string reply;
+    std::string errorText;
+    DownloadOutcome outcome = DownloadOutcome::Failed;
+    {
+        const gtkpp::BusyCursor busy;
+        try {
+            outcome = main_.DownloadWaiting(*request, reply, errorText, lbOpeningsCaption);
+        } catch (const SocketError& error) {
+            errorText = error.what();
+        }
+    }
+    switch (outcome) {
+        case DownloadOutcome::Failed:
+            ShowNotAvailable(errorText);
+            return;
+        case DownloadOutcome::GivenUp:
+            ShowNotAvailable(kGetOpeningsCancelledText);
+            return;
+        case DownloadOutcome::Done:
+            break;
+    }
+    result_ =
+        OpeningsResult{query.from, query.to, query.span, OpeningsFiguresFromWsprLiveReply(reply)};
+    const std::string caption = OpeningsCaption(*result_);
+    lbOpeningsCaption.SetText(caption);
+    lbOpeningsCaption.SetTooltip(caption);
+    const OpeningsPlace first = FirstOpeningsPlace(
+        *result_, OpeningsDirectionAt(cbOpeningsDirection.ItemIndex()), CurrentUtcHour());
+    pbOpeningsGrid.Select({static_cast<int>(first.band), first.hour});
+    Redraw();
+}
+
+void TfrmOpenings::ShowNotAvailable(std::string_view message) {
+    result_.reset();
+    const std::string caption = OpeningsNotAvailableCaption(message);
+    lbOpeningsCaption.SetText(caption);
+    // The label cuts a long message to its width; the tooltip keeps it whole.
+    lbOpeningsCaption.SetTooltip(caption);
+    Redraw();
+}
+
+void TfrmOpenings::cbOpeningsDirectionChange() {
+    Redraw();
+}
+
+void TfrmOpenings::pbOpeningsGridSelect() {
+    const gtkpp::CellGrid::Place place = pbOpeningsGrid.Selected();
+    lbOpeningsCell.SetText(pbOpeningsGrid.CellAt(place).text);
+}
+
+void TfrmOpenings::pbOpeningsGridActivate() {
+    if (result_) {
+        main_.cbBand.SetItemIndex(
+            BandListIndexOf(static_cast<std::size_t>(pbOpeningsGrid.Selected().row)));
+    }
+}
+
+void TfrmOpenings::Redraw() {
+    pbOpeningsGrid.SetMarkedColumn(CurrentUtcHour());
+    if (!result_) {
+        pbOpeningsGrid.SetCells({});
+        pbOpeningsGrid.SetDescription("");
+        lbOpeningsCell.SetText("");
+        return;
+    }
+    const std::optional<int64_t> offset = main_.LogMarginOffset();
+    const OpeningsDirection direction = OpeningsDirectionAt(cbOpeningsDirection.ItemIndex());
+    std::vector<gtkpp::CellGrid::Cell> cells;
+    cells.reserve(kBands.size() * kHoursPerDay);
+    for (std::size_t band = 0; band < kBands.size(); ++band) {
+        for (int hour = 0; hour < kHoursPerDay; ++hour) {
+            cells.push_back(GridCell(OpeningsCellAt(*result_, direction, band, hour, offset)));
+        }
+    }
+    pbOpeningsGrid.SetCells(std::move(cells));
+    pbOpeningsGrid.SetDescription(OpeningsDescription(*result_, direction, offset));
+    pbOpeningsGridSelect();
+}

@@ -1,0 +1,487 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The band openings window, driven as the user drives it, against a real ClickHouse server with
+// wspr.live's table behind a TLS front under wspr.live's name, and against the fake spot server
+// for the replies ClickHouse does not give on demand (429, a server error, a reply held back).
+#include <gdk/gdkkeysyms.h>
+#include <gtest/gtest.h>
+#include <gtk/gtk.h>
+
+#include <chrono>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "main_window_fixture.h"
+#include "sources/stream_lines.h"
+#include "support/clickhouse/clickhouse_server.h"
+#include "support/clickhouse/test_certificates.h"
+#include "support/clickhouse/tls_front.h"
+#include "support/clickhouse/wspr_rx_table.h"
+#include "support/gtk/gtk_events.h"
+#include "support/net/fake_spot_server.h"
+#include "ui/u_frmOpenings.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+constexpr int kWspr = 0;  // the mode list's items
+constexpr int kCw = 4;
+constexpr int k20mListIndex = 8;  // the band list's item
+constexpr int k20mRow = 7;        // the grid's row
+// What the openings query holds in its request.
+const std::string kOpeningsQuery = "SELECT%20band%2C";
+
+WsprRxRow Spot(int band, const std::string& tx, const std::string& rx, const std::string& time,
+               int snr, int power = 37) {
+    static std::uint64_t id = 1000;
+    WsprRxRow row = WsprRxRowAt(0, band, "K1ABC", "QQ9ZZ");
+    row.id = ++id;
+    row.tx_loc = tx;
+    row.rx_loc = rx;
+    row.time = time;
+    row.snr = snr;
+    row.power = power;
+    return row;
+}
+
+// The spot of the last 24 hours, from EM10 to IO91 on 10m, two hours ago.
+const std::string kRecentTime = WsprRxTimeHoursAgo(2);
+int RecentHour() {
+    return std::stoi(kRecentTime.substr(11, 2));
+}
+
+// SNR - power of each spot in the comments; with WSPR and the start values (own power 50 dBm, no
+// gains) a margin is that + 77.
+std::vector<WsprRxRow> OpeningsRows() {
+    return {
+        Spot(14, "FN42", "JO22", WsprRxTimeDaysAgo(2, 14, 1), -43),      // -80
+        Spot(14, "FN42ab", "JO59jw", WsprRxTimeDaysAgo(3, 14, 2), -37),  // -74
+        Spot(14, "fn42", "jo01", WsprRxTimeDaysAgo(4, 14, 3), -33),      // -70, in lower case
+        Spot(14, "JO22", "FN42ab", WsprRxTimeDaysAgo(2, 14, 4), -28),    // -65, back
+        Spot(7, "fn42hn", "JO59", WsprRxTimeDaysAgo(5, 21, 5), -24),     // -61, 40m
+        Spot(14, "FN42", "JO22", WsprRxTimeDaysAgo(8, 14, 6), -20),      // -57, 30 days only
+        // Decoys: older than 30 days, another square, another field, a band outside the list,
+        // both ends in the From area.
+        Spot(14, "FN42", "JO22", WsprRxTimeDaysAgo(31, 14, 7), -10),
+        Spot(14, "FN43", "JO22", WsprRxTimeDaysAgo(2, 14, 8), 0),
+        Spot(14, "FN42", "JN58", WsprRxTimeDaysAgo(2, 14, 9), 0),
+        Spot(432, "FN42", "JO22", WsprRxTimeDaysAgo(2, 14, 10), 0),
+        Spot(14, "FN42", "FN42", WsprRxTimeDaysAgo(2, 14, 11), 0),  // -37
+        // Another path: one spot in the last 24 hours, one 3 days ago.
+        Spot(28, "EM10", "IO91", kRecentTime, -40),  // -77
+        Spot(28, "EM10", "IO91", WsprRxTimeDaysAgo(3, 1, 0), -40),
+    };
+}
+
+// The CA, ClickHouse with its rows and the TLS fronts: made once for all tests of the binary.
+struct Servers {
+    TestCertificates certificates;
+    ClickHouseServer clickHouse;
+    std::unique_ptr<TlsFront> clickHouseFront;
+    FakeSpotServer fake;
+    std::unique_ptr<TlsFront> fakeFront;
+    std::string authority = ReadTextFile(certificates.CaFile());
+
+    Servers() {
+        CreateWsprRxTable(clickHouse);
+        InsertWsprRxRows(clickHouse, OpeningsRows());
+        clickHouseFront = std::make_unique<TlsFront>(certificates, clickHouse.HttpPort());
+        fakeFront = std::make_unique<TlsFront>(certificates, fake.Port());
+    }
+};
+
+// The queries the server has begun since it started, reading this one included.
+long QueriesBegun(const ClickHouseServer& server) {
+    return std::stol(
+        server.Run("SELECT value FROM system.events WHERE event = 'Query' FORMAT TabSeparated"));
+}
+
+class OpeningsWindowTest : public MainWindowTest {
+  protected:
+    static void SetUpTestSuite() { servers = new Servers; }
+    static void TearDownTestSuite() {
+        delete servers;
+        servers = nullptr;
+    }
+
+    void SetUp() override {
+        SetScreenDpi(96);
+        OpenOn(servers->clickHouseFront->ValidPort());
+    }
+
+    // The main window with wspr.live reached on `port` of 127.0.0.1, the test CA trusted and the
+    // clock of the rate rule in the test's hands; the openings window opened from it, its UTC
+    // hour 14.
+    void OpenOn(int port) {
+        frm.reset();
+        WsprLiveAccess access;
+        access.testAddress = "127.0.0.1:" + std::to_string(port);
+        access.testAuthority = servers->authority;
+        access.now = [this] { return now; };
+        HttpClientLimits limits;
+        limits.stallTimeout = std::chrono::seconds(20);
+        Open(servers->fake.Database(), limits, std::move(access));
+        frm->btnOpenings.Click();
+        gtktest::Flush();
+        openings = &frm->Openings();
+        SetUtcHour(14);
+        fakeRequestsBefore = servers->fake.Requests().size();
+    }
+
+    void SetUtcHour(int hour) {
+        openings->utcNow = [hour] {
+            return std::chrono::system_clock::time_point(std::chrono::hours(24 * 20000 + hour));
+        };
+    }
+
+    std::size_t FakeRequests() const {
+        return servers->fake.Requests().size() - fakeRequestsBefore;
+    }
+
+    // Get openings for the fields as given, answering the "Error" dialog it may show; its text,
+    // empty when none showed.
+    std::string GetOpenings(const std::string& from, const std::string& to, int days = 2,
+                            int direction = 2) {
+        openings->leFromArea.SetText(from);
+        openings->leToArea.SetText(to);
+        openings->cbOpeningsDays.SetItemIndex(days);
+        openings->cbOpeningsDirection.SetItemIndex(direction);
+        gtktest::SeenDialog seen;
+        gtktest::AnswerNextDialog("OK", &seen);
+        openings->btnGetOpenings.Click();
+        gtktest::Flush();
+        if (!seen.text.empty()) {
+            EXPECT_EQ(seen.title, "Error");
+        }
+        return seen.text;
+    }
+
+    std::string Cell() const { return openings->lbOpeningsCell.Text(); }
+    std::string Caption() const { return openings->lbOpeningsCaption.Text(); }
+    std::string Description() const { return openings->pbOpeningsGrid.Description(); }
+
+    static Servers* servers;
+    TfrmOpenings* openings = nullptr;
+    Clock::time_point now = Clock::time_point() + std::chrono::hours(1);
+    std::size_t fakeRequestsBefore = 0;
+};
+
+Servers* OpeningsWindowTest::servers = nullptr;
+
+TEST_F(OpeningsWindowTest, OneQueryGivesTheCaptionTheSelectedCellAndTheGridsDescription) {
+    const struct {
+        const char* from;
+        const char* to;
+        int days;       // the Days list's item
+        int direction;  // the Direction list's item
+        int mode;
+        int power;
+        int utcHour;
+        std::string caption;
+        std::string cell;
+        std::string description;
+    } cases[] = {
+        {"FN42", "JO", 2, 2, kWspr, 50, 14,
+         "Last 30 days on wspr.live: 5 spots from FN42 to JO, 1 from JO to FN42",
+         "20m 14 UTC, both ways: maybe (FN42 to JO: 4 spots, median margin 3 dB; JO to FN42: 1 "
+         "spot, median margin 12 dB)",
+         "40m 21 UTC, both ways: not known (FN42 to JO: 1 spot, median margin 16 dB; JO to FN42: "
+         "no spots)\n"
+         "20m 14 UTC, both ways: maybe (FN42 to JO: 4 spots, median margin 3 dB; JO to FN42: 1 "
+         "spot, median margin 12 dB)"},
+        // A subsquare and lower case; 7 days leave out the spot of 8 days ago.
+        {"fn42hn", "jo", 1, 0, kWspr, 50, 14,
+         "Last 7 days on wspr.live: 4 spots from FN42 to JO, 1 from JO to FN42",
+         "20m 14 UTC, FN42 to JO: 3 spots, median margin 3 dB, 80% between -3 and 7 dB: maybe",
+         "40m 21 UTC, FN42 to JO: 1 spot, median margin 16 dB, 80% between 16 and 16 dB: yes\n"
+         "20m 14 UTC, FN42 to JO: 3 spots, median margin 3 dB, 80% between -3 and 7 dB: maybe"},
+        // To me, from JO: FN42's spots to JO, judged for CW at 40 dBm; nothing at 03 UTC, so the
+        // first band's first hour.
+        {"JO", "FN42", 2, 1, kCw, 40, 3,
+         "Last 30 days on wspr.live: 1 spot from JO to FN42, 5 from FN42 to JO",
+         "40m 21 UTC, FN42 to JO: 1 spot, median margin -20 dB, 80% between -20 and -20 dB: no",
+         "40m 21 UTC, FN42 to JO: 1 spot, median margin -20 dB, 80% between -20 and -20 dB: no\n"
+         "20m 14 UTC, FN42 to JO: 4 spots, median margin -33 dB, 80% between -39 and -16 dB: "
+         "no"},
+        // A spot inside both areas counts once, from A to B.
+        {"FN", "FN42", 2, 0, kWspr, 50, 14,
+         "Last 30 days on wspr.live: 1 spot from FN to FN42, 0 from FN42 to FN",
+         "20m 14 UTC, FN to FN42: 1 spot, median margin 40 dB, 80% between 40 and 40 dB: yes",
+         "20m 14 UTC, FN to FN42: 1 spot, median margin 40 dB, 80% between 40 and 40 dB: yes"},
+        // The last 24 hours leave out the spot of 3 days ago.
+        {"EM10", "IO91", 0, 2, kWspr, 50, RecentHour(),
+         "Last 24 hours on wspr.live: 1 spot from EM10 to IO91, 0 from IO91 to EM10",
+         "10m " + std::string(RecentHour() < 10 ? "0" : "") + std::to_string(RecentHour()) +
+             " UTC, both ways: not known (EM10 to IO91: 1 spot, median margin 0 dB; IO91 to "
+             "EM10: no spots)",
+         "10m " + std::string(RecentHour() < 10 ? "0" : "") + std::to_string(RecentHour()) +
+             " UTC, both ways: not known (EM10 to IO91: 1 spot, median margin 0 dB; IO91 to "
+             "EM10: no spots)"},
+    };
+    for (const auto& c : cases) {
+        frm->ComboBox1.SetItemIndex(c.mode);
+        frm->SpinEdit2.SetValue(c.power);
+        SetUtcHour(c.utcHour);
+        now += std::chrono::seconds(10);
+        EXPECT_EQ(GetOpenings(c.from, c.to, c.days, c.direction), "");
+        EXPECT_EQ(Caption(), c.caption) << c.from << " " << c.to;
+        EXPECT_EQ(Cell(), c.cell) << c.from << " " << c.to;
+        EXPECT_EQ(Description(), c.description) << c.from << " " << c.to;
+    }
+    // The areas are shown as they were asked.
+    EXPECT_EQ(openings->leFromArea.Text(), "EM10");
+    GetOpenings("fn42hn", "jo");
+    EXPECT_EQ(openings->leFromArea.Text(), "FN42");
+    EXPECT_EQ(openings->leToArea.Text(), "JO");
+}
+
+// Each cell is drawn as its verdict says: a colour, hatched for "not known", grey without spots;
+// the current UTC hour's column is marked.
+TEST_F(OpeningsWindowTest, TheGridDrawsEachCellByItsVerdict) {
+    ASSERT_EQ(GetOpenings("FN42", "JO"), "");
+    const gtkpp::CellGrid& grid = openings->pbOpeningsGrid;
+    ASSERT_EQ(grid.Rows(), 14);
+    ASSERT_EQ(grid.Columns(), 24);
+    EXPECT_EQ(grid.CellAt({k20mRow, 14}).fill, gtkpp::CellGrid::Fill::Solid);
+    EXPECT_EQ(grid.CellAt({5, 21}).fill, gtkpp::CellGrid::Fill::Hatched);
+    EXPECT_EQ(grid.CellAt({k20mRow, 13}).fill, gtkpp::CellGrid::Fill::Empty);
+    EXPECT_EQ(grid.CellAt({k20mRow, 13}).text, "20m 13 UTC: no spots");
+    EXPECT_EQ(grid.MarkedColumn(), 14);
+    // The tooltip gives the hovered cell's text.
+    double x = 0;
+    double y = 0;
+    grid.CentreOf({5, 21}, x, y);
+    EXPECT_EQ(grid.TooltipAt(x, y),
+              "40m 21 UTC, both ways: not known (FN42 to JO: 1 spot, median margin 16 dB; JO to "
+              "FN42: no spots)");
+    // From me, the 40m cell has its verdict.
+    openings->cbOpeningsDirection.SetItemIndex(0);
+    EXPECT_EQ(grid.CellAt({5, 21}).fill, gtkpp::CellGrid::Fill::Solid);
+    EXPECT_EQ(grid.CellAt({k20mRow, 14}).text,
+              "20m 14 UTC, FN42 to JO: 4 spots, median margin 3 dB, 80% between -3 and 20 dB: "
+              "maybe");
+}
+
+// The main window's station and mode judge the grid: a step of the own power moves every cell by
+// 1 dB, a choice of direction shows another way, and neither asks the server again.
+TEST_F(OpeningsWindowTest, PowerAndDirectionRedrawAtOnceWithoutAQuery) {
+    ASSERT_EQ(GetOpenings("FN42", "JO"), "");
+    const long queries = QueriesBegun(servers->clickHouse);
+    gtktest::Scroll(gtk_widget_get_window(frm->SpinEdit2.Handle()), GDK_SCROLL_UP, 5, 5);
+    ASSERT_EQ(frm->SpinEdit2.Value(), 51);
+    EXPECT_EQ(
+        Cell(),
+        "20m 14 UTC, both ways: maybe (FN42 to JO: 4 spots, median margin 4 dB; JO to FN42: 1 "
+        "spot, median margin 13 dB)");
+    EXPECT_EQ(
+        Description(),
+        "40m 21 UTC, both ways: not known (FN42 to JO: 1 spot, median margin 17 dB; JO to "
+        "FN42: no spots)\n"
+        "20m 14 UTC, both ways: maybe (FN42 to JO: 4 spots, median margin 4 dB; JO to FN42: 1 "
+        "spot, median margin 13 dB)");
+    openings->cbOpeningsDirection.SetItemIndex(1);  // To me
+    EXPECT_EQ(Cell(),
+              "20m 14 UTC, JO to FN42: 1 spot, median margin 13 dB, 80% between 13 and 13 dB: yes");
+    // A mode without a requirement gives no verdict.
+    frm->ComboBox1.SetText("FT8");
+    EXPECT_EQ(Cell(), "20m 14 UTC, JO to FN42: 1 spot: unknown mode");
+    frm->ComboBox1.SetItemIndex(kCw);
+    EXPECT_EQ(Cell(),
+              "20m 14 UTC, JO to FN42: 1 spot, median margin -13 dB, 80% between -13 and -13 dB: "
+              "no");
+    EXPECT_EQ(Caption(), "Last 30 days on wspr.live: 5 spots from FN42 to JO, 1 from JO to FN42");
+    // Only the reading of the count itself.
+    EXPECT_EQ(QueriesBegun(servers->clickHouse), queries + 1);
+}
+
+// Arrow keys move the selected cell, stopping at the edges; Enter or a double-click sets the main
+// window's band to the cell's.
+TEST_F(OpeningsWindowTest, ArrowsMoveTheSelectionAndEnterSetsTheBand) {
+    ASSERT_EQ(GetOpenings("FN42", "JO"), "");
+    GtkWidget* grid = openings->pbOpeningsGrid.Handle();
+    gtk_window_present(GTK_WINDOW(openings->Window.Handle()));
+    gtk_widget_grab_focus(grid);
+    gtktest::Flush();
+    ASSERT_EQ(openings->pbOpeningsGrid.Selected(), (gtkpp::CellGrid::Place{k20mRow, 14}));
+    gtktest::PressKey(grid, GDK_KEY_Up);
+    gtktest::PressKey(grid, GDK_KEY_Up);
+    gtktest::PressKey(grid, GDK_KEY_Right);
+    EXPECT_EQ(Cell(), "40m 15 UTC: no spots");
+    gtktest::PressKey(grid, GDK_KEY_Return);
+    EXPECT_EQ(frm->cbBand.Text(), "40m");
+    for (int i = 0; i < 30; ++i) {
+        gtktest::PressKey(grid, GDK_KEY_Right);
+        gtktest::PressKey(grid, GDK_KEY_Down);
+    }
+    EXPECT_EQ(openings->pbOpeningsGrid.Selected(), (gtkpp::CellGrid::Place{13, 23}));
+    EXPECT_EQ(Cell(), "4m 23 UTC: no spots");
+    gtktest::PressKey(grid, GDK_KEY_KP_Enter);
+    EXPECT_EQ(frm->cbBand.Text(), "4m");
+
+    double x = 0;
+    double y = 0;
+    openings->pbOpeningsGrid.CentreOf({k20mRow, 14}, x, y);
+    gtktest::DoubleClick(gtk_widget_get_window(grid), x, y);
+    gtktest::Flush();
+    EXPECT_EQ(frm->cbBand.ItemIndex(), k20mListIndex);
+    EXPECT_EQ(Cell().substr(0, 22), "20m 14 UTC, both ways:");
+    gtktest::Click(gtk_widget_get_window(grid), x, y + 16);  // one row down: a click only selects
+    EXPECT_EQ(Cell(), "17m 14 UTC: no spots");
+    EXPECT_EQ(frm->cbBand.ItemIndex(), k20mListIndex);
+}
+
+// No text but a locator goes out: the dialog says what a locator is, and nothing is sent.
+TEST_F(OpeningsWindowTest, AHostileLocatorIsRefusedBeforeAnyByteIsSent) {
+    OpenOn(servers->fakeFront->ValidPort());
+    const std::string hostile[] = {"FN'2", "F\\42", "--", "FN42hnX", "ZZ", "FN42zz", ""};
+    for (const std::string& text : hostile) {
+        EXPECT_EQ(GetOpenings(text, "JO"),
+                  "A locator is 2, 4 or 6 characters: two letters A-R, then two digits, then two "
+                  "letters A-X: \"" +
+                      text + "\"");
+        EXPECT_EQ(GetOpenings("FN42", text).rfind("A locator is 2, 4 or 6 characters", 0), 0u);
+    }
+    EXPECT_EQ(FakeRequests(), 0u);
+}
+
+// However Get openings fails, no dialog shows: the grid is emptied and the caption says why.
+TEST_F(OpeningsWindowTest, AFailureEmptiesTheGridAndTheCaptionSaysWhyWithoutADialog) {
+    const struct {
+        std::string reply;
+        std::string caption;
+    } cases[] = {
+        {FakeSpotServer::Status(500, "Internal Server Error",
+                                "Code: 241, e.displayText() = DB::Exception: Memory limit "
+                                "(for query) exceeded\nStack trace:\n"),
+         "Openings not available: Unexpected response status code: 500: Code: 241, "
+         "e.displayText() = DB::Exception: Memory limit (for query) exceeded"},
+        {FakeSpotServer::Status(429, "Too Many Requests", ""),
+         "Openings not available: wspr.live is busy (too many queries); try again in a minute"},
+    };
+    OpenOn(servers->fakeFront->ValidPort());
+    for (const auto& c : cases) {
+        servers->fake.Reply(FakeSpotServer::Ok200("14\t0\t14\t1\t-80\t-80\t-80\n"));
+        ASSERT_EQ(GetOpenings("FN42", "JO"), "");
+        ASSERT_EQ(Cell(),
+                  "20m 14 UTC, both ways: not known (FN42 to JO: 1 spot, median margin -3 "
+                  "dB; JO to FN42: no spots)");
+        servers->fake.Reply(c.reply);
+        gtktest::DialogCloser closer;
+        openings->btnGetOpenings.Click();
+        gtktest::Flush();
+        EXPECT_EQ(closer.Closed(), 0);
+        EXPECT_EQ(Caption(), c.caption);
+        EXPECT_EQ(Description(), "");
+        EXPECT_EQ(Cell(), "");
+        EXPECT_EQ(openings->pbOpeningsGrid.CellAt({k20mRow, 14}).fill,
+                  gtkpp::CellGrid::Fill::Empty);
+    }
+    EXPECT_EQ(FakeRequests(), 4u);
+}
+
+// The rate rule is one for both windows: Get log's queries count against Get openings and back.
+TEST_F(OpeningsWindowTest, TheRateRuleCountsBothWindowsQueries) {
+    OpenOn(servers->fakeFront->ValidPort());
+    servers->fake.Reply(FakeSpotServer::Ok200(""));
+    frm->cbSource.SetItemIndex(1);  // wspr.live
+    for (int getLog = 0; getLog < 10; ++getLog) {
+        frm->Button2.Click();  // the spot query and its 30 days
+        gtktest::Flush();
+    }
+    ASSERT_EQ(FakeRequests(), 20u);
+    gtktest::DialogCloser closer;
+    openings->leFromArea.SetText("FN42");
+    openings->leToArea.SetText("JO");
+    openings->btnGetOpenings.Click();
+    gtktest::Flush();
+    EXPECT_EQ(closer.Closed(), 0);
+    EXPECT_EQ(FakeRequests(), 20u);
+    EXPECT_EQ(Caption(),
+              "Openings not available: wspr.live takes at most 20 queries a minute; try again in "
+              "60 s");
+    now += std::chrono::seconds(60);
+    openings->btnGetOpenings.Click();
+    gtktest::Flush();
+    EXPECT_EQ(FakeRequests(), 21u);
+    EXPECT_EQ(Caption(), "Last 30 days on wspr.live: 0 spots from FN42 to JO, 0 from JO to FN42");
+}
+
+// Escape gives the wait up; while it waits, neither window starts another query.
+TEST_F(OpeningsWindowTest, EscapeGivesUpAndNeitherWindowQueriesMeanwhile) {
+    OpenOn(servers->fakeFront->ValidPort());
+    frm->cbSource.SetItemIndex(1);
+    servers->fake.ReplyTo(kOpeningsQuery, FakeSpotServer::Ok200(""), std::chrono::seconds(30));
+    struct DuringTheWait {
+        FakeSpotServer& server;
+        std::size_t requests;  // the server's count once it holds the query
+        TfrmMain& main;
+        TfrmOpenings& openings;
+    } during{servers->fake, servers->fake.Requests().size() + 1, *frm, *openings};
+    const guint watch = g_timeout_add(
+        20,
+        [](gpointer data) -> gboolean {
+            auto* during = static_cast<DuringTheWait*>(data);
+            if (during->server.Requests().size() < during->requests) {
+                return G_SOURCE_CONTINUE;
+            }
+            during->main.Button2.Click();
+            during->openings.btnGetOpenings.Click();
+            GdkEvent* event = gdk_event_new(GDK_KEY_PRESS);
+            event->key.window =
+                GDK_WINDOW(g_object_ref(gtk_widget_get_window(during->openings.Window.Handle())));
+            event->key.keyval = GDK_KEY_Escape;
+            event->key.time = GDK_CURRENT_TIME;
+            gdk_event_put(event);
+            gdk_event_free(event);
+            return G_SOURCE_REMOVE;
+        },
+        &during);
+    gtktest::DialogCloser closer;
+    const auto start = Clock::now();
+    openings->leFromArea.SetText("FN42");
+    openings->leToArea.SetText("JO");
+    openings->btnGetOpenings.Click();
+    gtktest::Flush();
+    EXPECT_LT(Clock::now() - start, std::chrono::seconds(20));
+    if (g_main_context_find_source_by_id(nullptr, watch) != nullptr) {
+        g_source_remove(watch);
+    }
+    EXPECT_EQ(closer.Closed(), 0);
+    EXPECT_EQ(FakeRequests(), 1u);
+    EXPECT_EQ(Caption(), "Openings not available: Get openings cancelled");
+    EXPECT_EQ(frm->Label13.Text(), "");
+}
+
+// One window, opened by the button and brought back by it; closing it only hides it.
+TEST_F(OpeningsWindowTest, TheButtonShowsOneWindowThatClosingHides) {
+    EXPECT_EQ(openings->Window.Caption(), "Band openings");
+    EXPECT_TRUE(openings->Window.IsVisible());
+    EXPECT_EQ(openings->cbOpeningsDays.Items(),
+              (std::vector<std::string>{"24 hours", "7 days", "30 days"}));
+    EXPECT_EQ(openings->cbOpeningsDays.ItemIndex(), 2);
+    EXPECT_EQ(openings->cbOpeningsDirection.Items(),
+              (std::vector<std::string>{"From me", "To me", "Both ways"}));
+    EXPECT_EQ(openings->cbOpeningsDirection.ItemIndex(), 2);
+    EXPECT_EQ(openings->leFromArea.Caption(), "From (my locator)");
+    EXPECT_EQ(openings->btnGetOpenings.Caption(), "Get openings");
+    EXPECT_EQ(frm->btnOpenings.Caption(), "Openings");
+    EXPECT_STREQ(atk_object_get_name(gtk_widget_get_accessible(frm->btnOpenings.Handle())),
+                 "Band openings");
+    EXPECT_STREQ(atk_object_get_name(gtk_widget_get_accessible(openings->pbOpeningsGrid.Handle())),
+                 "Band openings by UTC hour");
+
+    GdkEvent* close = gdk_event_new(GDK_DELETE);
+    close->any.window = GDK_WINDOW(g_object_ref(gtk_widget_get_window(openings->Window.Handle())));
+    gtk_main_do_event(close);
+    gdk_event_free(close);
+    gtktest::Flush();
+    EXPECT_FALSE(openings->Window.IsVisible());
+    EXPECT_TRUE(frm->Window.IsVisible());
+    frm->btnOpenings.Click();
+    gtktest::Flush();
+    EXPECT_EQ(&frm->Openings(), openings);
+    EXPECT_TRUE(openings->Window.IsVisible());
+}
+
+}  // namespace
