@@ -7,6 +7,8 @@
 #include <cstdio>
 #include <numbers>
 
+#include "calc/locator_area.h"
+
 namespace {
 
 constexpr double kDegree = std::numbers::pi / 180.0;
@@ -56,29 +58,19 @@ int RoundedHeading(double heading) {
 
 }  // namespace
 
-std::optional<LocatorArea> AreaOfLocator(std::string_view locator) {
-    if (locator.size() != 2 && locator.size() != 4) {
+std::optional<GlobeArea> AreaOfLocator(std::string_view locator) {
+    const std::optional<std::string> name = LocatorArea(locator);
+    if (!name) {
         return std::nullopt;
     }
-    std::string name(locator);
-    for (char& c : name) {
-        if (c >= 'a' && c <= 'z') {
-            c = static_cast<char>(c - 'a' + 'A');
-        }
-    }
-    const auto letter = [&](size_t i) { return name[i] >= 'A' && name[i] <= 'R'; };
-    const auto digit = [&](size_t i) { return name[i] >= '0' && name[i] <= '9'; };
-    if (!letter(0) || !letter(1) || (name.size() == 4 && (!digit(2) || !digit(3)))) {
-        return std::nullopt;
-    }
-    LocatorArea area;
-    area.name = name;
-    area.southWest = {-90.0 + 10.0 * (name[1] - 'A'), -180.0 + 20.0 * (name[0] - 'A')};
+    GlobeArea area;
+    area.name = *name;
+    area.southWest = {-90.0 + 10.0 * (area.name[1] - 'A'), -180.0 + 20.0 * (area.name[0] - 'A')};
     area.width = 20;
     area.height = 10;
-    if (name.size() == 4) {
-        area.southWest.lon += 2.0 * (name[2] - '0');
-        area.southWest.lat += 1.0 * (name[3] - '0');
+    if (area.name.size() == 4) {
+        area.southWest.lon += 2.0 * (area.name[2] - '0');
+        area.southWest.lat += 1.0 * (area.name[3] - '0');
         area.width = 2;
         area.height = 1;
     }
@@ -112,7 +104,7 @@ PathFigures PathBetween(const GeoPoint& from, const GeoPoint& to) {
     return figures;
 }
 
-std::string PathText(const LocatorArea& from, const LocatorArea& to) {
+std::string PathText(const GlobeArea& from, const GlobeArea& to) {
     const PathFigures figures = PathBetween(from.Centre(), to.Centre());
     char numbers[96];
     std::snprintf(numbers, sizeof numbers, ": %ld km, heading %d\u00b0, long path %d\u00b0",

@@ -17,8 +17,8 @@
 inline constexpr double kEarthRadiusKm = 6371.0;
 
 // A field (two letters A-R, 20 x 10 degrees) or a square (then two digits, 2 x 1 degrees).
-struct LocatorArea {
-    std::string name;  // as given, upper-cased
+struct GlobeArea {
+    std::string name;  // as shown: upper-cased, a subsquare cut to its square
     GeoPoint southWest;
     double width = 0;   // degrees of longitude
     double height = 0;  // degrees of latitude
@@ -26,8 +26,9 @@ struct LocatorArea {
     GeoPoint Centre() const { return {southWest.lat + height / 2, southWest.lon + width / 2}; }
 };
 
-// The area a field or square names, letters in either case; nothing for any other text.
-std::optional<LocatorArea> AreaOfLocator(std::string_view locator);
+// The area a locator names as LocatorArea reads it (a subsquare stands for its square); nothing
+// for a text that is no locator.
+std::optional<GlobeArea> AreaOfLocator(std::string_view locator);
 
 // The great-circle distance in km, unrounded.
 double DistanceKm(const GeoPoint& from, const GeoPoint& to);
@@ -45,7 +46,7 @@ struct PathFigures {
 PathFigures PathBetween(const GeoPoint& from, const GeoPoint& to);
 
 // "FN42 to JO: 5751 km, heading 46°, long path 226°", between the areas' centres.
-std::string PathText(const LocatorArea& from, const LocatorArea& to);
+std::string PathText(const GlobeArea& from, const GlobeArea& to);
 
 // The short path from `from` to `to` as points at most `stepDegrees` of arc apart (both ends
 // included), in pieces that never cross the ±180° meridian: where the path crosses it, one piece

@@ -7,19 +7,21 @@
 #include <cstdio>
 #include <vector>
 
-#include "calc/locator_geometry.h"
+#include "calc/locator_area.h"
 
 namespace {
 
 constexpr std::string_view kFirstLine = "Linkwise kept openings 1";
 constexpr std::string_view kEndLine = "end";
 constexpr std::array<std::string_view, 2> kWays{"A>B", "B>A"};
-constexpr std::array<std::string_view, kKeptSpans> kSpanNames{"24hours", "7days", "30days"};
 
 // A field or square as the window shows it: upper case, nothing around it.
 bool IsShownArea(std::string_view text) {
-    const auto area = AreaOfLocator(text);
-    return area && area->name == text;
+    return LocatorArea(text) == text;
+}
+
+bool IsSpan(int span) {
+    return span >= 0 && span < static_cast<int>(kOpeningsSpans.size());
 }
 
 std::vector<std::string_view> Lines(std::string_view text) {
@@ -90,14 +92,14 @@ std::optional<std::string_view> ValueOf(std::string_view line, std::string_view 
 std::string KeptOpeningsText(const KeptOpenings& kept) {
     std::string text;
     text.append(kFirstLine).append("\n");
-    text.append("from ").append(kept.from).append("\n");
-    text.append("to ").append(kept.to).append("\n");
-    text.append("span ").append(std::to_string(kept.span)).append("\n");
+    text.append("from ").append(kept.result.from).append("\n");
+    text.append("to ").append(kept.result.to).append("\n");
+    text.append("span ").append(std::to_string(kept.result.span)).append("\n");
     text.append("arrived ").append(std::to_string(kept.arrived)).append("\n");
     for (size_t band = 0; band < kBands.size(); ++band) {
         for (size_t way = 0; way < kWays.size(); ++way) {
             for (size_t hour = 0; hour < kHoursPerDay; ++hour) {
-                const HourFigures& f = kept.figures[band][way][hour];
+                const HourFigures& f = kept.result.figures[band][way][hour];
                 if (f.count == 0) {
                     continue;
                 }
@@ -131,14 +133,14 @@ std::optional<KeptOpenings> ReadKeptOpenings(std::string_view text) {
     if (!from || !to || !span || !arrived || !IsShownArea(*from) || !IsShownArea(*to)) {
         return std::nullopt;
     }
-    kept.from = *from;
-    kept.to = *to;
+    kept.result.from = *from;
+    kept.result.to = *to;
     const auto spanIndex = Number<int>(*span);
     const auto arrivedAt = Number<int64_t>(*arrived);
-    if (!spanIndex || *spanIndex < 0 || *spanIndex >= kKeptSpans || !arrivedAt) {
+    if (!spanIndex || !IsSpan(*spanIndex) || !arrivedAt) {
         return std::nullopt;
     }
-    kept.span = *spanIndex;
+    kept.result.span = *spanIndex;
     kept.arrived = *arrivedAt;
     for (size_t i = 5; i + 1 < lines.size(); ++i) {
         const std::vector<std::string_view> words = Words(lines[i]);
@@ -156,7 +158,8 @@ std::optional<KeptOpenings> ReadKeptOpenings(std::string_view text) {
             !p10 || !median || !p90 || *p10 > *median || *median > *p90) {
             return std::nullopt;
         }
-        kept.figures[*band][*way][static_cast<size_t>(*hour)] = {*count, *p10, *median, *p90};
+        kept.result.figures[*band][*way][static_cast<size_t>(*hour)] = {*count, *p10, *median,
+                                                                        *p90};
     }
     // Only the program's own writing: the same figures written again give the same text, so a
     // line out of order, twice, or with a number spelled otherwise ("+3", "03") is refused.
@@ -168,11 +171,16 @@ std::optional<KeptOpenings> ReadKeptOpenings(std::string_view text) {
 
 std::optional<std::string> KeptOpeningsFileName(std::string_view from, std::string_view to,
                                                 int span) {
-    if (!IsShownArea(from) || !IsShownArea(to) || span < 0 || span >= kKeptSpans) {
+    if (!IsShownArea(from) || !IsShownArea(to) || !IsSpan(span)) {
         return std::nullopt;
     }
-    return std::string(from) + "-" + std::string(to) + "-" +
-           std::string(kSpanNames[static_cast<size_t>(span)]) + ".openings";
+    std::string name = std::string(from) + "-" + std::string(to) + "-";
+    for (const char c : OpeningsSpanAt(span).label) {
+        if (c != ' ') {
+            name += c;
+        }
+    }
+    return name + ".openings";
 }
 
 std::string SavedAtText(int64_t arrived) {
@@ -187,4 +195,8 @@ std::string SavedAtText(int64_t arrived) {
                   static_cast<unsigned>(date.day()), static_cast<long>(time.hours().count()),
                   static_cast<long>(time.minutes().count()));
     return text;
+}
+
+std::string SavedOpeningsCaption(const KeptOpenings& kept) {
+    return SavedAtText(kept.arrived) + ": " + OpeningsSpotsText(kept.result);
 }

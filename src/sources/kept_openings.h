@@ -5,28 +5,16 @@
 // nothing), and file names are made only from checked areas. Nothing here touches a file.
 #pragma once
 
-#include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
 
-#include "calc/margin_spread.h"
-#include "sources/bands.h"
-
-// Each band's figures (in kBands' order), from A to B and from B to A, by UTC hour.
-using KeptFigures = std::array<std::array<DayFigures, 2>, kBands.size()>;
-
-// How many spans Get openings knows (24 hours, 7 days, 30 days).
-inline constexpr int kKeptSpans = 3;
+#include "sources/openings.h"
 
 struct KeptOpenings {
-    std::string from;     // A, a field or square as shown ("FN42", "JO")
-    std::string to;       // B
-    int span = 0;         // 0 ... kKeptSpans - 1
-    int64_t arrived = 0;  // seconds since 1970-01-01 00:00 UTC
-    KeptFigures figures{};
-    bool operator==(const KeptOpenings&) const = default;
+    OpeningsResult result;  // the areas as shown, the span and the figures
+    int64_t arrived = 0;    // seconds since 1970-01-01 00:00 UTC
 };
 
 std::string KeptOpeningsText(const KeptOpenings& kept);
@@ -41,6 +29,9 @@ std::optional<std::string> KeptOpeningsFileName(std::string_view from, std::stri
 
 // "Saved at 2026-12-14 19:55 UTC".
 std::string SavedAtText(int64_t arrived);
+
+// "Saved at 2026-12-14 19:55 UTC: 11 spots from FN42 to JO, 1 from JO to FN42".
+std::string SavedOpeningsCaption(const KeptOpenings& kept);
 
 // A kept file is never larger than this; a larger one is no kept file.
 inline constexpr size_t kKeptOpeningsMaxBytes = 256 * 1024;

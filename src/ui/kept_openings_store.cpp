@@ -5,7 +5,7 @@
 #include "gtkpp/user_files.h"
 
 bool KeepOpenings(const KeptOpenings& kept) {
-    const auto name = KeptOpeningsFileName(kept.from, kept.to, kept.span);
+    const auto name = KeptOpeningsFileName(kept.result.from, kept.result.to, kept.result.span);
     return name && gtkpp::WriteFileWhole(gtkpp::UserCacheFolder(), *name, KeptOpeningsText(kept));
 }
 
@@ -21,7 +21,7 @@ std::optional<KeptOpenings> KeptOpeningsFor(std::string_view from, std::string_v
     }
     auto kept = ReadKeptOpenings(*text);
     // A file copied or renamed under another name holds other areas: not these.
-    if (!kept || kept->from != from || kept->to != to || kept->span != span) {
+    if (!kept || kept->result.from != from || kept->result.to != to || kept->result.span != span) {
         return std::nullopt;
     }
     return kept;

@@ -11,7 +11,7 @@
 
 namespace {
 
-gtkpp::MapBox BoxOf(const LocatorArea& area) {
+gtkpp::MapBox BoxOf(const GlobeArea& area) {
     return {{area.southWest.lat, area.southWest.lon}, area.width, area.height};
 }
 
@@ -24,8 +24,8 @@ PathMapView PathMapFor(std::string_view from, std::string_view to, int64_t unixS
     view.scene.daylightWidth = kPathMapDaylightWidth;
     view.scene.daylightHeight = kPathMapDaylightHeight;
 
-    const std::optional<LocatorArea> a = AreaOfLocator(from);
-    const std::optional<LocatorArea> b = AreaOfLocator(to);
+    const std::optional<GlobeArea> a = AreaOfLocator(from);
+    const std::optional<GlobeArea> b = AreaOfLocator(to);
     if (!a || !b) {
         return view;
     }

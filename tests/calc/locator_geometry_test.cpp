@@ -20,9 +20,9 @@ struct AreaCase {
 
 TEST(LocatorGeometryTest, AFieldOrSquareHasItsCornerAndSize) {
     const AreaCase cases[] = {
-        {"AA", -90, -180, 20, 10}, {"RR", 80, 160, 20, 10}, {"jo", 50, 0, 20, 10},
-        {"FN42", 42, -72, 2, 1},   {"fn42", 42, -72, 2, 1}, {"PM95", 35, 138, 2, 1},
-        {"RR99", 89, 178, 2, 1},
+        {"AA", -90, -180, 20, 10}, {"RR", 80, 160, 20, 10},   {"jo", 50, 0, 20, 10},
+        {"FN42", 42, -72, 2, 1},   {"fn42", 42, -72, 2, 1},   {"PM95", 35, 138, 2, 1},
+        {"RR99", 89, 178, 2, 1},   {"fn42hn", 42, -72, 2, 1},
     };
     for (const AreaCase& c : cases) {
         const auto area = AreaOfLocator(c.locator);
@@ -33,6 +33,7 @@ TEST(LocatorGeometryTest, AFieldOrSquareHasItsCornerAndSize) {
         EXPECT_EQ(area->height, c.height) << c.locator;
     }
     EXPECT_EQ(AreaOfLocator("fn42")->name, "FN42");
+    EXPECT_EQ(AreaOfLocator("FN42hn")->name, "FN42");
     EXPECT_EQ(AreaOfLocator("FN42")->Centre().lon, -71);
     EXPECT_EQ(AreaOfLocator("FN42")->Centre().lat, 42.5);
     EXPECT_EQ(AreaOfLocator("JO")->Centre().lon, 10);
@@ -40,8 +41,8 @@ TEST(LocatorGeometryTest, AFieldOrSquareHasItsCornerAndSize) {
 }
 
 TEST(LocatorGeometryTest, OtherTextsNameNoArea) {
-    for (const char* text : {"", "J", "JOx", "FN4", "FN42hn", "SA", "AS", "ZZ", "F N", "4F", "FNA2",
-                             "FN4a", "FN42 ", "\xc3\x84O"}) {
+    for (const char* text : {"", "J", "JOx", "FN4", "FN42h", "FN42hz", "SA", "AS", "ZZ", "F N",
+                             "4F", "FNA2", "FN4a", "FN42 ", "\xc3\x84O"}) {
         EXPECT_FALSE(AreaOfLocator(text)) << text;
     }
 }

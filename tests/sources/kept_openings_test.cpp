@@ -9,16 +9,22 @@
 
 namespace {
 
+bool Same(const KeptOpenings& a, const KeptOpenings& b) {
+    return a.result.from == b.result.from && a.result.to == b.result.to &&
+           a.result.span == b.result.span && a.result.figures == b.result.figures &&
+           a.arrived == b.arrived;
+}
+
 KeptOpenings Sample() {
     KeptOpenings kept;
-    kept.from = "FN42";
-    kept.to = "JO";
-    kept.span = 2;
-    kept.arrived = 1797264900;                   // 2026-12-14 16:15 UTC
-    kept.figures[7][0][14] = {11, -5, 3, 11};    // 20m, FN42 to JO, 14 UTC
-    kept.figures[7][1][14] = {4, 6, 12, 20};     // 20m, JO to FN42
-    kept.figures[0][0][0] = {1, -30, -30, -30};  // LF, 00 UTC
-    kept.figures[13][1][23] = {2147483647, -9223372036854775807 - 1, 0, 9223372036854775807};
+    kept.result.from = "FN42";
+    kept.result.to = "JO";
+    kept.result.span = 2;
+    kept.arrived = 1797264900;                          // 2026-12-14 16:15 UTC
+    kept.result.figures[7][0][14] = {11, -5, 3, 11};    // 20m, FN42 to JO, 14 UTC
+    kept.result.figures[7][1][14] = {4, 6, 12, 20};     // 20m, JO to FN42
+    kept.result.figures[0][0][0] = {1, -30, -30, -30};  // LF, 00 UTC
+    kept.result.figures[13][1][23] = {2147483647, -9223372036854775807 - 1, 0, 9223372036854775807};
     return kept;
 }
 
@@ -27,23 +33,23 @@ TEST(KeptOpeningsTest, WhatIsWrittenReadsBackTheSame) {
     const std::string text = KeptOpeningsText(kept);
     const auto read = ReadKeptOpenings(text);
     ASSERT_TRUE(read);
-    EXPECT_EQ(*read, kept);
+    EXPECT_TRUE(Same(*read, kept));
 
     KeptOpenings empty;
-    empty.from = "JO22";
-    empty.to = "PM";
+    empty.result.from = "JO22";
+    empty.result.to = "PM";
     const auto readEmpty = ReadKeptOpenings(KeptOpeningsText(empty));
     ASSERT_TRUE(readEmpty);
-    EXPECT_EQ(*readEmpty, empty);
+    EXPECT_TRUE(Same(*readEmpty, empty));
 }
 
 TEST(KeptOpeningsTest, TheTextSaysWhatItHolds) {
     KeptOpenings kept;
-    kept.from = "FN42";
-    kept.to = "JO";
-    kept.span = 1;
+    kept.result.from = "FN42";
+    kept.result.to = "JO";
+    kept.result.span = 1;
     kept.arrived = 1797264900;
-    kept.figures[7][0][14] = {11, -5, 3, 11};
+    kept.result.figures[7][0][14] = {11, -5, 3, 11};
     EXPECT_EQ(KeptOpeningsText(kept),
               "Linkwise kept openings 1\nfrom FN42\nto JO\nspan 1\narrived 1797264900\n"
               "20m A>B 14 11 -5 3 11\nend\n");
@@ -113,6 +119,19 @@ TEST(KeptOpeningsTest, FileNamesComeOnlyFromShownAreas) {
     }
     EXPECT_FALSE(KeptOpeningsFileName("FN42", "JO", 3));
     EXPECT_FALSE(KeptOpeningsFileName("FN42", "JO", -1));
+}
+
+TEST(KeptOpeningsTest, SavedCaptionSaysWhenAndHowManySpots) {
+    EXPECT_EQ(SavedOpeningsCaption(Sample()),
+              "Saved at 2026-12-14 16:15 UTC: 12 spots from FN42 to JO, 2147483651 from "
+              "JO to FN42");
+    KeptOpenings one;
+    one.result.from = "FN42";
+    one.result.to = "JO";
+    one.arrived = 1797264900;
+    one.result.figures[7][0][14] = {1, 0, 0, 0};
+    EXPECT_EQ(SavedOpeningsCaption(one),
+              "Saved at 2026-12-14 16:15 UTC: 1 spot from FN42 to JO, 0 from JO to FN42");
 }
 
 TEST(KeptOpeningsTest, SavedAtSaysTheUtcMinute) {

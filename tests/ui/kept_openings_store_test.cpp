@@ -16,13 +16,19 @@
 
 namespace {
 
+bool Same(const KeptOpenings& a, const KeptOpenings& b) {
+    return a.result.from == b.result.from && a.result.to == b.result.to &&
+           a.result.span == b.result.span && a.result.figures == b.result.figures &&
+           a.arrived == b.arrived;
+}
+
 KeptOpenings Result(const char* from, const char* to, int span, int count) {
     KeptOpenings kept;
-    kept.from = from;
-    kept.to = to;
-    kept.span = span;
+    kept.result.from = from;
+    kept.result.to = to;
+    kept.result.span = span;
     kept.arrived = 1797264900;
-    kept.figures[7][0][14] = {count, -5, 3, 11};
+    kept.result.figures[7][0][14] = {count, -5, 3, 11};
     return kept;
 }
 
@@ -64,7 +70,7 @@ TEST_F(KeptOpeningsStoreTest, AResultKeptByAKilledProcessIsThereForTheNext) {
     ASSERT_EQ(WTERMSIG(status), SIGKILL);
     const auto kept = KeptOpeningsFor("FN42", "JO", 2);
     ASSERT_TRUE(kept);
-    EXPECT_EQ(*kept, Result("FN42", "JO", 2, 11));
+    EXPECT_TRUE(Same(*kept, Result("FN42", "JO", 2, 11)));
     EXPECT_FALSE(KeptOpeningsFor("FN42", "JO", 1));  // another span
     EXPECT_FALSE(KeptOpeningsFor("JO", "FN42", 2));  // the other way round
 }
@@ -72,7 +78,7 @@ TEST_F(KeptOpeningsStoreTest, AResultKeptByAKilledProcessIsThereForTheNext) {
 TEST_F(KeptOpeningsStoreTest, ANewResultReplacesTheKeptOne) {
     ASSERT_TRUE(KeepOpenings(Result("FN42", "JO", 2, 11)));
     ASSERT_TRUE(KeepOpenings(Result("FN42", "JO", 2, 12)));
-    EXPECT_EQ(KeptOpeningsFor("FN42", "JO", 2)->figures[7][0][14].count, 12);
+    EXPECT_EQ(KeptOpeningsFor("FN42", "JO", 2)->result.figures[7][0][14].count, 12);
 }
 
 TEST_F(KeptOpeningsStoreTest, CutSpoiltEmptyAndForeignFilesShowNothingAndLoseNothingElse) {
@@ -90,11 +96,11 @@ TEST_F(KeptOpeningsStoreTest, CutSpoiltEmptyAndForeignFilesShowNothingAndLoseNot
         std::ofstream(File("FN42-JO-30days.openings"), std::ios::binary | std::ios::trunc)
             << content;
         EXPECT_FALSE(KeptOpeningsFor("FN42", "JO", 2)) << content.substr(0, 80);
-        EXPECT_EQ(KeptOpeningsFor("FN42", "PM95", 2)->figures[7][0][14].count, 5);
+        EXPECT_EQ(KeptOpeningsFor("FN42", "PM95", 2)->result.figures[7][0][14].count, 5);
     }
     // The next result takes the spoilt file's place.
     ASSERT_TRUE(KeepOpenings(Result("FN42", "JO", 2, 13)));
-    EXPECT_EQ(KeptOpeningsFor("FN42", "JO", 2)->figures[7][0][14].count, 13);
+    EXPECT_EQ(KeptOpeningsFor("FN42", "JO", 2)->result.figures[7][0][14].count, 13);
 }
 
 TEST_F(KeptOpeningsStoreTest, AFolderThatCannotBeWrittenLosesOnlyTheKeeping) {
