@@ -343,10 +343,8 @@ void TfrmOpenings::pbOpeningsGridSelect() {
 }
 
 void TfrmOpenings::pbOpeningsGridActivate() {
-    if (result_) {
-        main_.cbBand.SetItemIndex(
-            BandListIndexOf(static_cast<std::size_t>(pbOpeningsGrid.Selected().row)));
-    }
+    main_.cbBand.SetItemIndex(
+        BandListIndexOf(static_cast<std::size_t>(pbOpeningsGrid.Selected().row)));
 }
 
 void TfrmOpenings::Redraw() {

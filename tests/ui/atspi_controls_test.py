@@ -13,12 +13,12 @@ import pyatspi
 
 
 
-def control_ids(source):
-    """The controls of the window's control table, in its order: each row opens with the
+def control_ids(source, window_class="TfrmMain"):
+    """The controls of a window's control table, in its order: each row opens with the
     control's member, whose name is its id."""
     with open(source, encoding="utf-8") as f:
         text = f.read()
-    table = text[text.index("TfrmMain::Controls()"):]
+    table = text[text.index(window_class + "::Controls()"):]
     table = table[:table.index("\n}\n")]
     return re.findall(r"^\s*\{&(\w+),", table, re.MULTILINE)
 
@@ -84,7 +84,7 @@ def wait_for(predicate, seconds=5):
     return predicate()
 
 
-def main(program, table_source):
+def main(program, table_source, openings_source):
     env = dict(os.environ, GTK_MODULES="gail:atk-bridge", NO_AT_BRIDGE="0")
     process = subprocess.Popen([program], env=env)
     try:
@@ -119,12 +119,26 @@ def main(program, table_source):
               "yes picture showing")
         check(not controls["ImNei"].getState().contains(pyatspi.STATE_SHOWING),
               "no picture hidden")
+
+        # The band openings window, opened by its button, with every control of its own table.
+        check(controls["btnOpenings"].name == "Band openings", "btnOpenings name")
+        controls["btnOpenings"].queryAction().doAction(0)
+        openings_ids = control_ids(openings_source, "TfrmOpenings")
+        check(len(openings_ids) > 0, "the openings window's control table is read")
+        check(wait_for(lambda: all(i in index_by_id(app) for i in openings_ids)),
+              "the openings window's controls found by their accessible ids")
+        controls = index_by_id(app)
+        for control_id in openings_ids:
+            check(control_id in controls, "control %s found by its accessible id" % control_id)
+        if "pbOpeningsGrid" in controls:
+            check(controls["pbOpeningsGrid"].name == "Band openings by UTC hour",
+                  "pbOpeningsGrid name")
     finally:
         process.terminate()
         process.wait(timeout=10)
 
 
 if __name__ == "__main__":
-    main(sys.argv[1], sys.argv[2])
+    main(sys.argv[1], sys.argv[2], sys.argv[3])
     print("%d passed, %d failed" % (0 if failures else 1, 1 if failures else 0))
     sys.exit(1 if failures else 0)

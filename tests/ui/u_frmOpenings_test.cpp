@@ -616,4 +616,28 @@ TEST_F(OpeningsWindowTest, SpoiltKeptFilesAndUnwritableFoldersCostOnlyTheKeeping
     EXPECT_EQ(openings->leToArea.Text(), "");
 }
 
+// Tab visits the window's controls in the order of its layout; Tab reaches each of them.
+TEST_F(OpeningsWindowTest, TabVisitsTheControlsInTheLayoutOrder) {
+    std::vector<std::string> stops;
+    for (const gtkpp::Widget* stop : openings->TabStops()) {
+        stops.push_back(stop->Id());
+    }
+    EXPECT_EQ(stops, (std::vector<std::string>{"leFromArea", "leToArea", "cbOpeningsDays",
+                                               "cbOpeningsDirection", "btnGetOpenings",
+                                               "pbOpeningsGrid"}));
+    gtk_window_present(GTK_WINDOW(openings->Window.Handle()));
+    gtk_widget_grab_focus(openings->leFromArea.Handle());
+    gtktest::Flush();
+    for (std::size_t i = 1; i < stops.size(); ++i) {
+        gtktest::PressKey(openings->Window.Handle(), GDK_KEY_Tab);
+        GtkWidget* focus = gtk_window_get_focus(GTK_WINDOW(openings->Window.Handle()));
+        while (focus && gtk_widget_get_parent(focus) &&
+               !GTK_IS_FIXED(gtk_widget_get_parent(focus))) {
+            focus = gtk_widget_get_parent(focus);
+        }
+        ASSERT_NE(focus, nullptr);
+        EXPECT_EQ(gtk_widget_get_name(focus), stops[i]);
+    }
+}
+
 }  // namespace

@@ -1,0 +1,164 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The band openings: wspr.live's openings query beside the spot query on the tests' ClickHouse
+// server seeded with 1,000,000 spots over 30 days on the 14 bands, and the window's own work on the
+// result: the reply read into figures, the grid built and drawn, and a step of the own power in the
+// main window with the openings window open, to idle.
+//
+// The server is reached as the program reaches wspr.live: through the tests' stunnel front under
+// db1.wspr.live's name with a certificate of the tests' CA, by the real windows. The server-side
+// times are taken over its plain HTTP port, as bench_wspr_live_hours does.
+//
+// Usage: bench_openings [benchmark options]
+// Needs a display (xvfb-run) and the tests' clickhouse-server, stunnel4 and openssl.
+#include <benchmark/benchmark.h>
+#include <gtk/gtk.h>
+
+#include <chrono>
+#include <cstdio>
+#include <stdexcept>
+#include <string>
+
+#include "../tests/support/clickhouse/clickhouse_server.h"
+#include "../tests/support/clickhouse/test_certificates.h"
+#include "../tests/support/clickhouse/tls_front.h"
+#include "../tests/support/clickhouse/wspr_rx_table.h"
+#include "drain_main_loop.h"
+#include "sources/wspr_live/openings_query.h"
+#include "sources/wspr_live/query.h"
+#include "sources/wspr_live/reply.h"
+#include "ui/u_frmMain.h"
+#include "ui/u_frmOpenings.h"
+
+namespace {
+
+constexpr int64_t kSpots = 1'000'000;
+
+// Spread evenly over the last 30 days less an hour (none leaves the span while the bench runs), on
+// the 14 bands of the band list by turns, between 12 transmitter and 9 receiver squares of four
+// fields, so that about one spot in nine goes from FN42 to JO and one in 27 back. Made inside the
+// server from system.numbers.
+void SeedOpeningsSpots(const ClickHouseServer& server, int64_t spots) {
+    const std::string n = std::to_string(spots);
+    server.Run(
+        "INSERT INTO wspr.rx (id, time, band, rx_sign, rx_loc, tx_sign, tx_loc, distance, "
+        "frequency, power, snr, drift, version, code) "
+        "SELECT number, now() - 3600 - intDiv(number * 2588400, " +
+        n +
+        "), [-1, 0, 1, 3, 5, 7, 10, 14, 18, 21, 24, 28, 50, 70][number % 14 + 1], "
+        "concat('R', toString(number % 331)), "
+        "['JO22', 'JO59jw', 'FN42', 'EM10', 'JO01', 'IO91', 'JN58', 'FN31', 'PM95'][number % 9 + "
+        "1],"
+        " concat('K', toString(number % 997), 'AB'), "
+        "['FN42', 'FN42hn', 'FN43', 'JO22', 'EM10', 'IO91', 'fn42', 'JN58', 'PM95', 'FN31', "
+        "'JO59', 'EM12'][number % 12 + 1], "
+        "toUInt16(1000 + number % 9000), 14097000 + number % 200, toInt8(20 + 3 * (number % "
+        "11)), toInt8(-30 + number % 29), toInt8(number % 3 - 1), '2.6.1', 1 "
+        "FROM system.numbers LIMIT " +
+        n);
+}
+
+const OpeningsQuery kOpenings{"FN42", "JO", 2};
+// The spot query of the largest log on 20m, for comparison.
+const WsprLiveQuery kSpotQuery{8, 7, "", ""};
+
+std::string Ask(const ClickHouseServer& server, const HttpUrl& url) {
+    const TestHttpReply reply = server.Get(url.target);
+    if (reply.status != 200) {
+        throw std::runtime_error(reply.body);
+    }
+    return reply.body;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (!gtk_init_check(&argc, &argv)) {
+        std::fprintf(stderr, "bench_openings needs a display; run it under xvfb-run\n");
+        return 1;
+    }
+    const TestCertificates certificates;
+    const ClickHouseServer server;
+    CreateWsprRxTable(server);
+    const auto seedStart = std::chrono::steady_clock::now();
+    SeedOpeningsSpots(server, kSpots);
+    const double seedSeconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - seedStart).count();
+    const TlsFront front(certificates, server.HttpPort());
+
+    std::chrono::steady_clock::time_point now;
+    WsprLiveAccess access;
+    access.testAddress = "127.0.0.1:" + std::to_string(front.ValidPort());
+    access.testAuthority = ReadTextFile(certificates.CaFile());
+    access.now = [&now] { return now += std::chrono::minutes(1); };
+    TfrmMain frm(SpotDatabase{}, HttpClientLimits{}, access);
+    frm.Show();
+    frm.btnOpenings.Click();
+    TfrmOpenings& openings = frm.Openings();
+    openings.leFromArea.SetText(kOpenings.from);
+    openings.leToArea.SetText(kOpenings.to);
+    DrainMainLoop();
+    openings.btnGetOpenings.Click();
+    DrainMainLoop();
+    std::printf("seeded %lld spots in %.1f s\nThe openings caption: %s\n",
+                static_cast<long long>(kSpots), seedSeconds,
+                openings.lbOpeningsCaption.Text().c_str());
+
+    const std::string reply = Ask(server, BuildOpeningsRequest(kOpenings));
+    benchmark::RegisterBenchmark("OpeningsQuery/1000000",
+                                 [&](benchmark::State& state) {
+                                     std::size_t bytes = 0;
+                                     for (auto _ : state) {
+                                         bytes =
+                                             Ask(server, BuildOpeningsRequest(kOpenings)).size();
+                                     }
+                                     state.counters["reply bytes"] = static_cast<double>(bytes);
+                                 })
+        ->UseRealTime()
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark(
+        "SpotQuery/1000000",
+        [&](benchmark::State& state) {
+            std::size_t lines = 0;
+            for (auto _ : state) {
+                lines = SpotLinesFromWsprLiveReply(Ask(server, BuildWsprLiveRequest(kSpotQuery)))
+                            .size();
+            }
+            state.counters["lines"] = static_cast<double>(lines);
+        })
+        ->UseRealTime()
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("OpeningsReplyRead", [&](benchmark::State& state) {
+        for (auto _ : state) {
+            benchmark::DoNotOptimize(OpeningsFiguresFromWsprLiveReply(reply));
+        }
+        state.counters["reply bytes"] = static_cast<double>(reply.size());
+    })->Unit(benchmark::kMicrosecond);
+    // The cells, the description and the selected cell's text made again and the grid drawn.
+    benchmark::RegisterBenchmark("OpeningsGridDrawn",
+                                 [&](benchmark::State& state) {
+                                     for (auto _ : state) {
+                                         openings.Redraw();
+                                         DrainMainLoop();
+                                     }
+                                 })
+        ->UseRealTime()
+        ->Unit(benchmark::kMicrosecond);
+    // A step of the own power: the main window's calculation, log judgement and chart, and the
+    // openings grid, until both windows are idle again.
+    benchmark::RegisterBenchmark("OwnPowerStepWithOpenings",
+                                 [&](benchmark::State& state) {
+                                     int power = 50;
+                                     for (auto _ : state) {
+                                         power = power == 50 ? 51 : 50;
+                                         frm.SpinEdit2.SetValue(power);
+                                         DrainMainLoop();
+                                     }
+                                 })
+        ->UseRealTime()
+        ->Unit(benchmark::kMicrosecond);
+
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
