@@ -14,8 +14,8 @@
 namespace {
 
 // The design size of the openings window's map.
-constexpr int kWidth = 480;
-constexpr int kHeight = 240;
+constexpr int kWidth = 360;
+constexpr int kHeight = 180;
 
 void RedrawAfterAChange(benchmark::State& state) {
     const int scale = static_cast<int>(state.range(0));
