@@ -43,7 +43,8 @@ std::string UserConfigFolder() {
     return UserFolder("XDG_CONFIG_HOME", ".config");
 }
 
-bool WriteFileWhole(const std::string& folder, const std::string& name, std::string_view bytes) {
+bool WriteFileWhole(const std::string& folder, const std::string& name, std::string_view bytes,
+                    Durability durability) {
     if (folder.empty() || name.empty() || name[0] == '.' || name.find('/') != std::string::npos) {
         return false;
     }
@@ -51,10 +52,15 @@ bool WriteFileWhole(const std::string& folder, const std::string& name, std::str
         return false;
     }
     const std::string path = folder + "/" + name;
-    // GLib writes a new file beside the old one, syncs it and renames it over the old.
+    // GLib writes a new file beside the old one, syncs it when asked and renames it over the old.
+    const GFileSetContentsFlags flags =
+        durability == Durability::OnDisk
+            ? static_cast<GFileSetContentsFlags>(G_FILE_SET_CONTENTS_CONSISTENT |
+                                                 G_FILE_SET_CONTENTS_DURABLE)
+            : G_FILE_SET_CONTENTS_CONSISTENT;
     GError* error = nullptr;
-    const gboolean written =
-        g_file_set_contents(path.c_str(), bytes.data(), static_cast<gssize>(bytes.size()), &error);
+    const gboolean written = g_file_set_contents_full(
+        path.c_str(), bytes.data(), static_cast<gssize>(bytes.size()), flags, 0644, &error);
     if (error) {
         g_error_free(error);
     }
@@ -117,7 +123,8 @@ bool WriteSettings(const std::string& folder, const std::string& name, const std
     }
     gsize length = 0;
     gchar* data = g_key_file_to_data(keys.file, &length, nullptr);
-    const bool written = data && WriteFileWhole(folder, name, std::string_view(data, length));
+    const bool written =
+        data && WriteFileWhole(folder, name, std::string_view(data, length), Durability::Handed);
     g_free(data);
     return written;
 }

@@ -247,6 +247,10 @@ void TfrmOpenings::ShowResult(OpeningsResult result, const std::string& caption)
 }
 
 void TfrmOpenings::ShowKeptResult() {
+    // The caption tells how the wait goes until the query's own result replaces the grid.
+    if (main_.waiting_) {
+        return;
+    }
     const std::optional<std::string> from = LocatorArea(leFromArea.Text());
     const std::optional<std::string> to = LocatorArea(leToArea.Text());
     if (!from || !to) {
