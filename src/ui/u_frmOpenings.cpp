@@ -265,8 +265,13 @@ void TfrmOpenings::ShowKeptResult() {
 
 void TfrmOpenings::UpdatePathMap() {
     const int hour = result_ ? pbOpeningsGrid.Selected().column : CurrentUtcHour();
-    PathMapView view = PathMapFor(leFromArea.Text(), leToArea.Text(),
-                                  HalfPastHourToday(UnixSeconds(utcNow()), hour));
+    PathMapShown shown{leFromArea.Text(), leToArea.Text(),
+                       HalfPastHourToday(UnixSeconds(utcNow()), hour)};
+    if (shown == pathMapShown_) {
+        return;
+    }
+    PathMapView view = PathMapFor(shown.from, shown.to, shown.moment);
+    pathMapShown_ = std::move(shown);
     lbPathMap.SetText(view.label);
     pbPathMap.SetDescription(view.label);
     pbPathMap.SetScene(std::move(view.scene));

@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -111,4 +112,13 @@ class TfrmOpenings {
 
     TfrmMain& main_;
     std::optional<OpeningsResult> result_;
+    // What the path map shows: the two typed texts and the moment. A redraw of the grid for
+    // another power or mode leaves them as they are, and the map is not worked out again.
+    struct PathMapShown {
+        std::string from;
+        std::string to;
+        int64_t moment = 0;
+        bool operator==(const PathMapShown&) const = default;
+    };
+    std::optional<PathMapShown> pathMapShown_;
 };
