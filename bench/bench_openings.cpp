@@ -34,9 +34,9 @@ namespace {
 constexpr int64_t kSpots = 1'000'000;
 
 // Spread evenly over the last 30 days less an hour (none leaves the span while the bench runs), on
-// the 14 bands of the band list by turns, between 12 transmitter and 9 receiver squares of four
-// fields, so that about one spot in nine goes from FN42 to JO and one in 27 back. Made inside the
-// server from system.numbers.
+// the 14 bands of the band list by turns, between 11 transmitter and 9 receiver locators of six
+// fields, so that about one spot in eleven goes from FN42 to JO and one in fifty back. Made inside
+// the server from system.numbers.
 void SeedOpeningsSpots(const ClickHouseServer& server, int64_t spots) {
     const std::string n = std::to_string(spots);
     server.Run(
@@ -50,7 +50,7 @@ void SeedOpeningsSpots(const ClickHouseServer& server, int64_t spots) {
         "1],"
         " concat('K', toString(number % 997), 'AB'), "
         "['FN42', 'FN42hn', 'FN43', 'JO22', 'EM10', 'IO91', 'fn42', 'JN58', 'PM95', 'FN31', "
-        "'JO59', 'EM12'][number % 12 + 1], "
+        "'JO59'][number % 11 + 1], "
         "toUInt16(1000 + number % 9000), 14097000 + number % 200, toInt8(20 + 3 * (number % "
         "11)), toInt8(-30 + number % 29), toInt8(number % 3 - 1), '2.6.1', 1 "
         "FROM system.numbers LIMIT " +

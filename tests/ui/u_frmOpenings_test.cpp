@@ -6,10 +6,12 @@
 #include <gtest/gtest.h>
 #include <gtk/gtk.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -455,6 +457,60 @@ TEST_F(OpeningsWindowTest, EscapeGivesUpAndNeitherWindowQueriesMeanwhile) {
     EXPECT_EQ(FakeRequests(), 1u);
     EXPECT_EQ(Caption(), "Openings not available: Get openings cancelled");
     EXPECT_EQ(frm->Label13.Text(), "");
+}
+
+// While Get openings waits, its caption tells how the wait goes (the main window's result line
+// stays as it was); closing the main window ends the event loop at once, as it does for Get log.
+TEST_F(OpeningsWindowTest, WhileWaitingTheCaptionCountsAndClosingTheMainWindowEndsTheLoop) {
+    OpenOn(servers->fakeFront->ValidPort());
+    servers->fake.ReplyTo(kOpeningsQuery, FakeSpotServer::Ok200(""), std::chrono::seconds(30));
+    openings->leFromArea.SetText("FN42");
+    openings->leToArea.SetText("JO");
+    struct Watch {
+        TfrmMain& main;
+        TfrmOpenings& openings;
+        std::vector<std::string> captions;
+        std::vector<std::string> results;
+        std::optional<Clock::time_point> closed;
+    } watch{*frm, *openings, {}, {}, std::nullopt};
+    const gulong handler = g_signal_connect(
+        openings->lbOpeningsCaption.Handle(), "notify::label",
+        G_CALLBACK(+[](GObject* label, GParamSpec*, gpointer seen) {
+            static_cast<Watch*>(seen)->captions.push_back(gtk_label_get_text(GTK_LABEL(label)));
+        }),
+        &watch);
+    g_timeout_add(
+        0,
+        [](gpointer data) -> gboolean {
+            static_cast<Watch*>(data)->openings.btnGetOpenings.Click();
+            return G_SOURCE_REMOVE;
+        },
+        &watch);
+    g_timeout_add(
+        1300,
+        [](gpointer data) -> gboolean {
+            auto* watch = static_cast<Watch*>(data);
+            watch->results.push_back(watch->main.Label13.Text());
+            watch->closed = Clock::now();
+            GdkEvent* event = gdk_event_new(GDK_DELETE);
+            event->any.window =
+                GDK_WINDOW(g_object_ref(gtk_widget_get_window(watch->main.Window.Handle())));
+            event->any.send_event = TRUE;
+            gdk_event_put(event);
+            gdk_event_free(event);
+            return G_SOURCE_REMOVE;
+        },
+        &watch);
+    gtktest::DialogCloser closer;
+    ASSERT_TRUE(gtktest::RunMainUntilQuit(10));
+    g_signal_handler_disconnect(openings->lbOpeningsCaption.Handle(), handler);
+    ASSERT_TRUE(watch.closed.has_value());
+    EXPECT_LT(Clock::now() - *watch.closed, std::chrono::seconds(1));
+    EXPECT_EQ(closer.Closed(), 0);
+    EXPECT_NE(std::find(watch.captions.begin(), watch.captions.end(),
+                        "Waiting for db1.wspr.live: 1 s (Esc cancels)"),
+              watch.captions.end());
+    EXPECT_EQ(watch.results, (std::vector<std::string>{""}));
 }
 
 // One window, opened by the button and brought back by it; closing it only hides it.

@@ -109,7 +109,8 @@ TEST(WsprLiveRequestTest, GoesToDb1WsprLiveOverHttpsWithTheEncodedSql) {
     const std::string target =
         "/?query=SELECT%20time%2C%20tx_sign%2C%20frequency%2C%20snr%2C%20drift%2C%20tx_loc%2C%"
         "20power%2C%20rx_sign%2C%20rx_loc%2C%20distance%20FROM%20wspr.rx%20WHERE%20time%20%3E%20"
-        "now%28%29%20-%20INTERVAL%2030%20DAY%20AND%20band%20%3D%2014%20AND%20rx_sign%20%3D%20%27QQ9ZZ%2F2%27%20ORDER%20BY%20time%20DESC%20LIMIT%20100%"
+        "now%28%29%20-%20INTERVAL%2030%20DAY%20AND%20band%20%3D%2014%20AND%20rx_sign%20%3D%20%"
+        "27QQ9ZZ%2F2%27%20ORDER%20BY%20time%20DESC%20LIMIT%20100%"
         "20FORMAT%20TabSeparated";
     EXPECT_EQ(request.target, target);
     EXPECT_EQ(request.Text(), "https://db1.wspr.live" + target);

@@ -123,9 +123,9 @@ TEST_F(WsprLiveServerTest, ServerWrittenNumbersAndTextsComeOutAsTheSpotLineWrite
     WsprRxRow withTab = WsprRxRowAt(8, 14, "K1ABC", "QQ9ZZ");
     withTab.rx_loc = "JO\t59";  // cannot be a spot line field: the row is skipped
     InsertWsprRxRows(server_, {row, withTab});
-    EXPECT_EQ(
-        Ask(server_, {0, 3, "", ""}),
-        Lines{WsprRxRowsDay() + " 12:07;K1ABC;0.475712;-30;-2;FN'42;23;0.2;QQ9ZZ;JO\\59;65535;40722"});
+    EXPECT_EQ(Ask(server_, {0, 3, "", ""}),
+              Lines{WsprRxRowsDay() +
+                    " 12:07;K1ABC;0.475712;-30;-2;FN'42;23;0.2;QQ9ZZ;JO\\59;65535;40722"});
 }
 
 // ClickHouse explains a failed query in the body's first line ("Code: 60, e.displayText() = ..." in
