@@ -147,7 +147,8 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # window may be drawn in a monospaced font that its labels do not fit.
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "libcurl4 (>= 7.85.0), ca-certificates, fonts-dejavu-core")
 
-# The spot log asks for Courier New, which fontconfig maps to Liberation Mono.
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS fonts-liberation)
+# The spot log asks for Courier New, which fontconfig maps to Liberation Mono. The path map shows
+# xplanet's pictures of the world by day and by night, and a plain map without them.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-liberation, xplanet-images")
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 include(CPack)

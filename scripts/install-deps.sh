@@ -9,12 +9,13 @@
 set -eu
 
 # Compiler and build tools, the libraries' headers, gdk-pixbuf-pixdata for the pictures,
-# rsvg-convert for the theme icons, file and dpkg-shlibdeps for CPack's Debian package, and the
+# rsvg-convert for the theme icons, file and dpkg-shlibdeps for CPack's Debian package, the
 # fonts: the window's "Sans" is DejaVu Sans, the proportional font its layout is made for
-# (without it fontconfig may pick a monospaced one), and the spot log asks for Courier New.
+# (without it fontconfig may pick a monospaced one), and the spot log asks for Courier New; and
+# the day and night pictures of the world the path map shows.
 BUILD_PACKAGES="g++ cmake ninja-build make pkg-config
 libgtk2.0-dev libglib2.0-dev-bin libgdk-pixbuf2.0-bin libcurl4-openssl-dev libx11-dev
-librsvg2-bin dpkg-dev file fonts-dejavu-core fonts-liberation"
+librsvg2-bin dpkg-dev file fonts-dejavu-core fonts-liberation xplanet-images"
 
 # GoogleTest and Google Benchmark, the locale sources for the comma-locale test, a virtual X
 # display, the accessibility bus for the tests that drive the running program, the freedesktop

@@ -24,6 +24,15 @@ void OnButtonClicked(GtkButton*, gpointer self) {
     });
 }
 
+void OnEntryChanged(GtkEditable*, gpointer self) {
+    GuardedCall([self] {
+        auto* edit = static_cast<LabeledEdit*>(self);
+        if (edit->OnChange) {
+            edit->OnChange();
+        }
+    });
+}
+
 }  // namespace
 
 Label::Label(GtkWidget* label) : Widget(label) {}
@@ -68,6 +77,7 @@ LabeledEdit::LabeledEdit(GtkWidget* entry, GtkWidget* label)
     : Widget(entry), label_(label), undo_(entry) {
     gtk_misc_set_alignment(GTK_MISC(label), 0.0f, 0.5f);
     gtk_label_set_mnemonic_widget(GTK_LABEL(label), entry);
+    g_signal_connect(entry, "changed", G_CALLBACK(OnEntryChanged), this);
 }
 
 LabeledEdit::LabeledEdit(const Builder& layout, const std::string& id)

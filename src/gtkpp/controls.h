@@ -45,7 +45,7 @@ class Picture : public Widget {
 
 // A single-line edit with its caption label 3 pixels above it, as wide as the
 // edit. Setting the text changes the edit, never the label. Ctrl+Z undoes an
-// edit of the text.
+// edit of the text. OnChange follows every change of the text, typed or set.
 class LabeledEdit : public Widget {
   public:
     LabeledEdit(GtkWidget* entry, GtkWidget* label);
@@ -58,6 +58,7 @@ class LabeledEdit : public Widget {
     void ScaleBy(double factor) override;
     // The caption label shares the edit's font.
     void SetFont(const std::string& family, double pixels) override;
+    std::function<void()> OnChange;
 
   private:
     Label label_;

@@ -140,7 +140,11 @@ OpeningsDirection OpeningsDirectionAt(int index) {
 
 std::string OpeningsCaption(const OpeningsResult& result) {
     return "Last " + std::string(OpeningsSpanAt(result.span).label) +
-           " on wspr.live: " + SpotCount(SpotsOfWay(result, PathWay::AToB)) + " from " +
+           " on wspr.live: " + OpeningsSpotsText(result);
+}
+
+std::string OpeningsSpotsText(const OpeningsResult& result) {
+    return SpotCount(SpotsOfWay(result, PathWay::AToB)) + " from " +
            WayText(result, PathWay::AToB) + ", " +
            std::to_string(SpotsOfWay(result, PathWay::BToA)) + " from " +
            WayText(result, PathWay::BToA);

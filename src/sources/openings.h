@@ -57,6 +57,9 @@ struct OpeningsResult {
 // "Last 30 days on wspr.live: 11 spots from FN42 to JO, 1 from JO to FN42".
 std::string OpeningsCaption(const OpeningsResult& result);
 
+// "11 spots from FN42 to JO, 1 from JO to FN42": what the caption says of the spots.
+std::string OpeningsSpotsText(const OpeningsResult& result);
+
 // "Openings not available: MESSAGE".
 std::string OpeningsNotAvailableCaption(std::string_view message);
 

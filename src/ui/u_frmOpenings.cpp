@@ -11,9 +11,13 @@
 #include "calc/locator_area.h"
 #include "gtkpp/busy_cursor.h"
 #include "gtkpp/error_report.h"
+#include "gtkpp/user_files.h"
 #include "gtkpp/window_font.h"
 #include "net/http_errors.h"
+#include "sources/kept_openings.h"
 #include "sources/wspr_live/openings_query.h"
+#include "ui/kept_openings_store.h"
+#include "ui/path_map.h"
 #include "ui/u_frmMain.h"
 #include "ui/verdict_colour.h"
 
@@ -38,6 +42,40 @@ gtkpp::CellGrid::Cell GridCell(OpeningsCell cell) {
 
 std::string Resource(const char* name) {
     return std::string("/org/linkwise/Linkwise/") + name;
+}
+
+// The window's choices in the settings folder: a file of their own, one group, a key each.
+constexpr const char* kChoicesFile = "openings.ini";
+constexpr const char* kChoicesGroup = "Band openings";
+constexpr const char* kFromKey = "From";
+constexpr const char* kToKey = "To";
+constexpr const char* kDaysKey = "Days";
+constexpr const char* kDirectionKey = "Direction";
+// A kept area is a few characters; more is no choice of this window's.
+constexpr std::size_t kLongestKeptText = 64;
+
+// The list's item whose text is `text`, when there is one.
+std::optional<int> ItemNamed(const gtkpp::DropDownList& list, const std::string& text) {
+    const std::vector<std::string> items = list.Items();
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        if (items[i] == text) {
+            return static_cast<int>(i);
+        }
+    }
+    return std::nullopt;
+}
+
+// The chosen item's text.
+std::string ChosenItem(const gtkpp::DropDownList& list) {
+    const std::vector<std::string> items = list.Items();
+    const int index = list.ItemIndex();
+    return index >= 0 && index < static_cast<int>(items.size())
+               ? items[static_cast<std::size_t>(index)]
+               : std::string();
+}
+
+int64_t UnixSeconds(std::chrono::system_clock::time_point moment) {
+    return std::chrono::duration_cast<std::chrono::seconds>(moment.time_since_epoch()).count();
 }
 
 }  // namespace
@@ -68,16 +106,25 @@ TfrmOpenings::TfrmOpenings(TfrmMain& main) : builder_(Resource("openings_window.
         }
         Window.ScaleBy(factor, controls);
     }
+    RestoreChoices();
     ConnectEvents();
+    ShowKeptResult();
+    UpdatePathMap();
 }
 
 std::vector<TfrmOpenings::Control> TfrmOpenings::Controls() {
     return {
         // control, accessible name, Tab stop, events and handlers
-        {&leFromArea, "From (my locator)", kTabStop},
-        {&leToArea, "To", kTabStop},
+        {&leFromArea,
+         "From (my locator)",
+         kTabStop,
+         {&leFromArea.OnChange, &TfrmOpenings::leFromAreaChange}},
+        {&leToArea, "To", kTabStop, {&leToArea.OnChange, &TfrmOpenings::leToAreaChange}},
         {&lbOpeningsDays, nullptr},
-        {&cbOpeningsDays, "Days", kTabStop},
+        {&cbOpeningsDays,
+         "Days",
+         kTabStop,
+         {&cbOpeningsDays.OnChange, &TfrmOpenings::cbOpeningsDaysChange}},
         {&lbOpeningsDirection, nullptr},
         {&cbOpeningsDirection,
          "Direction",
@@ -92,6 +139,8 @@ std::vector<TfrmOpenings::Control> TfrmOpenings::Controls() {
          kTabStop,
          {&pbOpeningsGrid.OnSelect, &TfrmOpenings::pbOpeningsGridSelect},
          {&pbOpeningsGrid.OnActivate, &TfrmOpenings::pbOpeningsGridActivate}},
+        {&pbPathMap, "Path map"},
+        {&lbPathMap, nullptr},
         {&lbOpeningsCell, nullptr},
         {&lbOpeningsCaption, nullptr},
     };
@@ -179,15 +228,107 @@ void TfrmOpenings::btnGetOpeningsClick() {
         case DownloadOutcome::Done:
             break;
     }
-    result_ =
-        OpeningsResult{query.from, query.to, query.span, OpeningsFiguresFromWsprLiveReply(reply)};
-    const std::string caption = OpeningsCaption(*result_);
+    OpeningsResult result{query.from, query.to, query.span,
+                          OpeningsFiguresFromWsprLiveReply(reply)};
+    // Kept now, not at exit: a crash or a kill later loses nothing of it.
+    KeepOpenings({result, UnixSeconds(utcNow())});
+    const std::string caption = OpeningsCaption(result);
+    ShowResult(std::move(result), caption);
+}
+
+void TfrmOpenings::ShowResult(OpeningsResult result, const std::string& caption) {
+    result_ = std::move(result);
     lbOpeningsCaption.SetText(caption);
     lbOpeningsCaption.SetTooltip(caption);
     const OpeningsPlace first = FirstOpeningsPlace(
         *result_, OpeningsDirectionAt(cbOpeningsDirection.ItemIndex()), CurrentUtcHour());
     pbOpeningsGrid.Select({static_cast<int>(first.band), first.hour});
     Redraw();
+}
+
+void TfrmOpenings::ShowKeptResult() {
+    // The caption tells how the wait goes until the query's own result replaces the grid.
+    if (main_.waiting_) {
+        return;
+    }
+    const std::optional<std::string> from = LocatorArea(leFromArea.Text());
+    const std::optional<std::string> to = LocatorArea(leToArea.Text());
+    if (!from || !to) {
+        return;
+    }
+    std::optional<KeptOpenings> kept = KeptOpeningsFor(*from, *to, cbOpeningsDays.ItemIndex());
+    if (kept) {
+        const std::string caption = SavedOpeningsCaption(*kept);
+        ShowResult(std::move(kept->result), caption);
+    }
+}
+
+void TfrmOpenings::UpdatePathMap() {
+    const int hour = result_ ? pbOpeningsGrid.Selected().column : CurrentUtcHour();
+    PathMapShown shown{leFromArea.Text(), leToArea.Text(),
+                       HalfPastHourToday(UnixSeconds(utcNow()), hour)};
+    if (shown == pathMapShown_) {
+        return;
+    }
+    PathMapView view = PathMapFor(shown.from, shown.to, shown.moment);
+    pathMapShown_ = std::move(shown);
+    lbPathMap.SetText(view.label);
+    pbPathMap.SetDescription(view.label);
+    pbPathMap.SetScene(std::move(view.scene));
+}
+
+void TfrmOpenings::RestoreChoices() {
+    const gtkpp::Settings choices =
+        gtkpp::ReadSettings(gtkpp::UserConfigFolder(), kChoicesFile, kChoicesGroup);
+    const auto text = [&](const char* key) -> std::optional<std::string> {
+        const auto found = choices.find(key);
+        if (found == choices.end() || found->second.size() > kLongestKeptText) {
+            return std::nullopt;
+        }
+        return found->second;
+    };
+    if (const auto from = text(kFromKey)) {
+        leFromArea.SetText(*from);
+    }
+    if (const auto to = text(kToKey)) {
+        leToArea.SetText(*to);
+    }
+    if (const auto days = text(kDaysKey)) {
+        if (const auto item = ItemNamed(cbOpeningsDays, *days)) {
+            cbOpeningsDays.SetItemIndex(*item);
+        }
+    }
+    if (const auto direction = text(kDirectionKey)) {
+        if (const auto item = ItemNamed(cbOpeningsDirection, *direction)) {
+            cbOpeningsDirection.SetItemIndex(*item);
+        }
+    }
+}
+
+void TfrmOpenings::KeepChoices() {
+    gtkpp::WriteSettings(gtkpp::UserConfigFolder(), kChoicesFile, kChoicesGroup,
+                         {{kFromKey, leFromArea.Text()},
+                          {kToKey, leToArea.Text()},
+                          {kDaysKey, ChosenItem(cbOpeningsDays)},
+                          {kDirectionKey, ChosenItem(cbOpeningsDirection)}});
+}
+
+void TfrmOpenings::leFromAreaChange() {
+    KeepChoices();
+    ShowKeptResult();
+    UpdatePathMap();
+}
+
+void TfrmOpenings::leToAreaChange() {
+    KeepChoices();
+    ShowKeptResult();
+    UpdatePathMap();
+}
+
+void TfrmOpenings::cbOpeningsDaysChange() {
+    KeepChoices();
+    ShowKeptResult();
+    UpdatePathMap();
 }
 
 void TfrmOpenings::ShowNotAvailable(std::string_view message) {
@@ -200,12 +341,14 @@ void TfrmOpenings::ShowNotAvailable(std::string_view message) {
 }
 
 void TfrmOpenings::cbOpeningsDirectionChange() {
+    KeepChoices();
     Redraw();
 }
 
 void TfrmOpenings::pbOpeningsGridSelect() {
     const gtkpp::CellGrid::Place place = pbOpeningsGrid.Selected();
     lbOpeningsCell.SetText(pbOpeningsGrid.CellAt(place).text);
+    UpdatePathMap();
 }
 
 void TfrmOpenings::pbOpeningsGridActivate() {

@@ -1,16 +1,20 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // TfrmOpenings: the band openings window beside the main window. It owns its controls (the two
 // areas, the span, the direction, Get openings, the grid of bands by UTC hour, the selected
-// cell's text and the caption), asks wspr.live through the main window's sources and wait, judges
-// with the main window's station and mode, and sets the main window's band. The query, the
-// figures and the texts live in sources/; nothing here computes more than which cell to show how.
-// Closing it hides it; it lives as long as the main window.
+// cell's text, the caption, and the map of the path with its label), asks wspr.live through the
+// main window's sources and wait, judges with the main window's station and mode, and sets the
+// main window's band. Each result is kept in the user's cache folder as it arrives and shown again
+// when the window names it; the window's choices are kept in the user's settings folder. The
+// query, the figures, the texts and the map's geometry live in sources/ and calc/; nothing here
+// computes more than which cell to show how. Closing it hides it; it lives as long as the main
+// window.
 #pragma once
 
 #include <chrono>
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -19,6 +23,7 @@
 #include "gtkpp/controls.h"
 #include "gtkpp/drop_down_list.h"
 #include "gtkpp/form.h"
+#include "gtkpp/world_map.h"
 #include "sources/openings.h"
 
 class TfrmMain;
@@ -34,6 +39,9 @@ class TfrmOpenings {
     std::vector<gtkpp::Widget*> TabStops();
 
     // Event handlers, named after their control and event.
+    void leFromAreaChange();
+    void leToAreaChange();
+    void cbOpeningsDaysChange();
     void btnGetOpeningsClick();
     void cbOpeningsDirectionChange();
     void pbOpeningsGridSelect();
@@ -62,8 +70,10 @@ class TfrmOpenings {
     gtkpp::DropDownList cbOpeningsDays{builder_, "cbOpeningsDays"};  // span of the next query
     gtkpp::Label lbOpeningsDirection{builder_, "lbOpeningsDirection"};         // "Direction"
     gtkpp::DropDownList cbOpeningsDirection{builder_, "cbOpeningsDirection"};  // shown way(s)
-    gtkpp::PushButton btnGetOpenings{builder_, "btnGetOpenings"};   // "Get openings": one query
-    gtkpp::CellGrid pbOpeningsGrid{builder_, "pbOpeningsGrid"};     // bands by UTC hour
+    gtkpp::PushButton btnGetOpenings{builder_, "btnGetOpenings"};  // "Get openings": one query
+    gtkpp::CellGrid pbOpeningsGrid{builder_, "pbOpeningsGrid"};    // bands by UTC hour
+    gtkpp::WorldMap pbPathMap{builder_, "pbPathMap"};  // the path, day and night at the cell's hour
+    gtkpp::Label lbPathMap{builder_, "lbPathMap"};     // the path's length and headings
     gtkpp::Label lbOpeningsCell{builder_, "lbOpeningsCell"};        // the selected cell's text
     gtkpp::Label lbOpeningsCaption{builder_, "lbOpeningsCaption"};  // the result's or why none
 
@@ -87,8 +97,28 @@ class TfrmOpenings {
 
     // A failure of Get openings: no grid, and the caption says why.
     void ShowNotAvailable(std::string_view message);
+    // A result in the grid, the cell selected first where its figures say, and its caption.
+    void ShowResult(OpeningsResult result, const std::string& caption);
     int CurrentUtcHour() const;
+
+    // The map and its label for the typed areas and the selected cell's hour (the current hour
+    // without a result).
+    void UpdatePathMap();
+    // The result kept for the areas and days the window names, when there is one.
+    void ShowKeptResult();
+    // The window's choices from the settings folder, and back into it.
+    void RestoreChoices();
+    void KeepChoices();
 
     TfrmMain& main_;
     std::optional<OpeningsResult> result_;
+    // What the path map shows: the two typed texts and the moment. A redraw of the grid for
+    // another power or mode leaves them as they are, and the map is not worked out again.
+    struct PathMapShown {
+        std::string from;
+        std::string to;
+        int64_t moment = 0;
+        bool operator==(const PathMapShown&) const = default;
+    };
+    std::optional<PathMapShown> pathMapShown_;
 };

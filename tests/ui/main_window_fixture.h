@@ -5,7 +5,10 @@
 
 #include <gtest/gtest.h>
 #include <gtk/gtk.h>
+#include <unistd.h>
 
+#include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -18,8 +21,23 @@ class MainWindowTest : public testing::Test {
     // another; Xvfb reports its own idea of the screen's pixels per inch.
     void SetUp() override {
         SetScreenDpi(96);
+        UseScratchUserFolders();
         Open();
     }
+
+    // The program keeps results and choices in the user's cache and settings folders: each test
+    // gets empty ones of its own, so that nothing one test keeps shows in another, nor in the
+    // user's own.
+    void UseScratchUserFolders() {
+        userFolders_ = std::filesystem::temp_directory_path() /
+                       ("linkwise-test-home-" + std::to_string(getpid()));
+        std::filesystem::remove_all(userFolders_);
+        std::filesystem::create_directories(userFolders_);
+        setenv("XDG_CACHE_HOME", (userFolders_ / "cache").c_str(), 1);
+        setenv("XDG_CONFIG_HOME", (userFolders_ / "config").c_str(), 1);
+    }
+    std::filesystem::path CacheFolder() const { return userFolders_ / "cache" / "linkwise"; }
+    std::filesystem::path ConfigFolder() const { return userFolders_ / "config" / "linkwise"; }
 
     // As a desktop sets Xft.dpi: GTK's screen resolution follows it.
     static void SetScreenDpi(int dpi) {
@@ -28,6 +46,7 @@ class MainWindowTest : public testing::Test {
     void TearDown() override {
         frm.reset();
         gtktest::Flush();
+        std::filesystem::remove_all(userFolders_);
     }
 
     void Open(SpotDatabase database = {}, HttpClientLimits limits = {},
@@ -50,4 +69,5 @@ class MainWindowTest : public testing::Test {
     }
 
     std::unique_ptr<TfrmMain> frm;
+    std::filesystem::path userFolders_;
 };

@@ -8,6 +8,8 @@
 
 #include <algorithm>
 #include <chrono>
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <optional>
 #include <string>
@@ -21,6 +23,7 @@
 #include "support/clickhouse/wspr_rx_table.h"
 #include "support/gtk/gtk_events.h"
 #include "support/net/fake_spot_server.h"
+#include "ui/path_map.h"
 #include "ui/u_frmOpenings.h"
 
 namespace {
@@ -109,6 +112,7 @@ class OpeningsWindowTest : public MainWindowTest {
 
     void SetUp() override {
         SetScreenDpi(96);
+        UseScratchUserFolders();
         OpenOn(servers->clickHouseFront->ValidPort());
     }
 
@@ -538,6 +542,134 @@ TEST_F(OpeningsWindowTest, TheButtonShowsOneWindowThatClosingHides) {
     gtktest::Flush();
     EXPECT_EQ(&frm->Openings(), openings);
     EXPECT_TRUE(openings->Window.IsVisible());
+}
+
+// The path map and its label follow the typed areas at once, and the map's day and night the
+// selected cell's hour (the current hour before a result); none of it asks the server.
+TEST_F(OpeningsWindowTest, ThePathMapFollowsTheAreasAndTheSelectedCellWithoutAQuery) {
+    const long queries = QueriesBegun(servers->clickHouse);
+    const int64_t day = int64_t{20000} * 86400;  // the fixture's UTC day
+    openings->leFromArea.SetText("fn42hn");
+    openings->leToArea.SetText("jo");
+    EXPECT_EQ(openings->lbPathMap.Text(),
+              "FN42 to JO: 5751 km, heading 46\u00b0, long path 226\u00b0");
+    EXPECT_EQ(openings->pbPathMap.Description(), openings->lbPathMap.Text());
+    EXPECT_STREQ(atk_object_get_name(gtk_widget_get_accessible(openings->pbPathMap.Handle())),
+                 "Path map");
+    const gtkpp::MapScene& scene = openings->pbPathMap.Scene();
+    ASSERT_TRUE(scene.filledBox);
+    EXPECT_EQ(scene.filledBox->southWest.lon, -72);
+    EXPECT_EQ(scene.filledBox->width, 2);
+    ASSERT_TRUE(scene.outlinedBox);
+    EXPECT_EQ(scene.outlinedBox->southWest.lat, 50);
+    EXPECT_EQ(scene.outlinedBox->width, 20);
+    EXPECT_EQ(scene.path.size(), 1u);
+    EXPECT_EQ(scene.daylight, PathMapFor("FN42", "JO", day + 14 * 3600 + 1800).scene.daylight);
+
+    openings->leToArea.SetText("J");
+    EXPECT_EQ(openings->lbPathMap.Text(), "");
+    EXPECT_FALSE(openings->pbPathMap.Scene().filledBox);
+    EXPECT_FALSE(openings->pbPathMap.Scene().outlinedBox);
+    EXPECT_TRUE(openings->pbPathMap.Scene().path.empty());
+    EXPECT_FALSE(openings->pbPathMap.Scene().daylight.empty());
+    openings->leToArea.SetText("JO");
+    EXPECT_EQ(QueriesBegun(servers->clickHouse), queries + 1);  // only the count's own reading
+
+    ASSERT_EQ(GetOpenings("FN42", "JO"), "");
+    for (const int hour : {3, 21}) {
+        openings->pbOpeningsGrid.Select({k20mRow, hour});
+        EXPECT_EQ(openings->pbPathMap.Scene().daylight,
+                  PathMapFor("FN42", "JO", day + hour * 3600 + 1800).scene.daylight)
+            << hour;
+    }
+    gtktest::Flush();  // drawn on the screen too
+}
+
+// A result is kept as it arrives; the next run of the window shows it, with when it arrived, for
+// the areas and days it restores, without asking the server.
+TEST_F(OpeningsWindowTest, AKeptResultIsShownByTheNextRunWithoutAQuery) {
+    ASSERT_EQ(GetOpenings("FN42", "JO", 2, 0), "");
+    const std::string cell = Cell();
+    const std::string description = Description();
+    EXPECT_TRUE(std::filesystem::is_regular_file(CacheFolder() / "FN42-JO-30days.openings"));
+    const long queries = QueriesBegun(servers->clickHouse);
+
+    OpenOn(servers->clickHouseFront->ValidPort());
+    EXPECT_EQ(openings->leFromArea.Text(), "FN42");
+    EXPECT_EQ(openings->leToArea.Text(), "JO");
+    EXPECT_EQ(openings->cbOpeningsDays.ItemIndex(), 2);
+    EXPECT_EQ(openings->cbOpeningsDirection.ItemIndex(), 0);
+    EXPECT_EQ(Caption(),
+              "Saved at 2024-10-04 14:00 UTC: 5 spots from FN42 to JO, 1 from JO to FN42");
+    EXPECT_EQ(Description(), description);
+    openings->pbOpeningsGrid.Select({k20mRow, 14});
+    EXPECT_EQ(Cell(), cell);
+    EXPECT_EQ(openings->lbPathMap.Text(),
+              "FN42 to JO: 5751 km, heading 46\u00b0, long path 226\u00b0");
+    EXPECT_EQ(QueriesBegun(servers->clickHouse), queries + 1);
+}
+
+// Whenever From, To and Days name a kept result, the grid shows it at once.
+TEST_F(OpeningsWindowTest, AreasAndDaysThatNameAKeptResultShowIt) {
+    ASSERT_EQ(GetOpenings("FN42", "JO", 2), "");
+    SetUtcHour(15);
+    ASSERT_EQ(GetOpenings("FN42", "JO", 1), "");
+    ASSERT_EQ(GetOpenings("EM10", "IO91", 0), "");
+    const long queries = QueriesBegun(servers->clickHouse);
+    openings->leFromArea.SetText("fn42");
+    openings->leToArea.SetText("JO");
+    // Nothing kept for 24 hours of these: what was shown stays.
+    EXPECT_EQ(Caption(),
+              "Last 24 hours on wspr.live: 1 spot from EM10 to IO91, 0 from IO91 to EM10");
+    openings->cbOpeningsDays.SetItemIndex(2);
+    EXPECT_EQ(Caption(),
+              "Saved at 2024-10-04 14:00 UTC: 5 spots from FN42 to JO, 1 from JO to FN42");
+    openings->cbOpeningsDays.SetItemIndex(1);
+    EXPECT_EQ(Caption(),
+              "Saved at 2024-10-04 15:00 UTC: 4 spots from FN42 to JO, 1 from JO to FN42");
+    EXPECT_NE(Description(), "");
+    EXPECT_EQ(QueriesBegun(servers->clickHouse), queries + 1);
+}
+
+// A kept file that is cut, spoilt or empty shows nothing and costs nothing else; the next result
+// replaces it. Folders that cannot be written cost only the keeping.
+TEST_F(OpeningsWindowTest, SpoiltKeptFilesAndUnwritableFoldersCostOnlyTheKeeping) {
+    ASSERT_EQ(GetOpenings("FN42", "JO"), "");
+    const std::filesystem::path kept = CacheFolder() / "FN42-JO-30days.openings";
+    std::string good;
+    std::getline(std::ifstream(kept), good, '\0');
+    ASSERT_FALSE(good.empty());
+    for (const std::string& spoilt : {good.substr(0, good.size() - 5), std::string(),
+                                      std::string("\x7f"
+                                                  "ELF\x02\x01\x01"),
+                                      good.substr(0, good.find("arrived")) + "arrived yesterday\n" +
+                                          good.substr(good.find('\n', good.find("arrived")) + 1)}) {
+        std::ofstream(kept, std::ios::binary | std::ios::trunc) << spoilt;
+        OpenOn(servers->clickHouseFront->ValidPort());
+        EXPECT_EQ(openings->leFromArea.Text(), "FN42");  // the choices are not lost
+        EXPECT_EQ(openings->leToArea.Text(), "JO");
+        EXPECT_EQ(Caption(), "");
+        EXPECT_EQ(Description(), "");
+        EXPECT_EQ(Cell(), "");
+    }
+    now += std::chrono::seconds(10);
+    ASSERT_EQ(GetOpenings("FN42", "JO"), "");
+    OpenOn(servers->clickHouseFront->ValidPort());
+    EXPECT_EQ(Caption(),
+              "Saved at 2024-10-04 14:00 UTC: 5 spots from FN42 to JO, 1 from JO to FN42");
+
+    // Plain files where the program's folders should be.
+    for (const std::filesystem::path& folder : {CacheFolder(), ConfigFolder()}) {
+        std::filesystem::remove_all(folder);
+        std::ofstream(folder) << "no folder\n";
+    }
+    now += std::chrono::seconds(10);
+    EXPECT_EQ(GetOpenings("FN42", "PM95", 1, 1), "");  // no dialog
+    EXPECT_EQ(Caption(),
+              "Last 7 days on wspr.live: 0 spots from FN42 to PM95, 0 from PM95 to FN42");
+    OpenOn(servers->clickHouseFront->ValidPort());
+    EXPECT_EQ(Caption(), "");
+    EXPECT_EQ(openings->leToArea.Text(), "");
 }
 
 // Tab visits the window's controls in the order of its layout; Tab reaches each of them.

@@ -1,0 +1,28 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Kept openings in the user's cache folder.
+#include "ui/kept_openings_store.h"
+
+#include "gtkpp/user_files.h"
+
+bool KeepOpenings(const KeptOpenings& kept) {
+    const auto name = KeptOpeningsFileName(kept.result.from, kept.result.to, kept.result.span);
+    return name && gtkpp::WriteFileWhole(gtkpp::UserCacheFolder(), *name, KeptOpeningsText(kept));
+}
+
+std::optional<KeptOpenings> KeptOpeningsFor(std::string_view from, std::string_view to, int span) {
+    const auto name = KeptOpeningsFileName(from, to, span);
+    const std::string folder = gtkpp::UserCacheFolder();
+    if (!name || folder.empty()) {
+        return std::nullopt;
+    }
+    const auto text = gtkpp::ReadFileWhole(folder + "/" + *name, kKeptOpeningsMaxBytes);
+    if (!text) {
+        return std::nullopt;
+    }
+    auto kept = ReadKeptOpenings(*text);
+    // A file copied or renamed under another name holds other areas: not these.
+    if (!kept || kept->result.from != from || kept->result.to != to || kept->result.span != span) {
+        return std::nullopt;
+    }
+    return kept;
+}

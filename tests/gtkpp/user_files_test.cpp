@@ -1,0 +1,126 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The program's own files: the XDG folders, whole writes and reads, settings in a key file, and
+// what happens when a folder cannot be written or a file is no plain file.
+#include "gtkpp/user_files.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <string>
+
+namespace {
+
+using gtkpp::ReadFileWhole;
+using gtkpp::ReadSettings;
+using gtkpp::WriteFileWhole;
+using gtkpp::WriteSettings;
+
+// An environment variable set or unset for the life of this, and as it was after.
+class ScopedVariable {
+  public:
+    ScopedVariable(const char* name, const char* value) : name_(name) {
+        if (const char* before = std::getenv(name)) {
+            before_ = before;
+        }
+        value ? setenv(name, value, 1) : unsetenv(name);
+    }
+    ~ScopedVariable() { before_ ? setenv(name_, before_->c_str(), 1) : unsetenv(name_); }
+
+  private:
+    const char* name_;
+    std::optional<std::string> before_;
+};
+
+class UserFilesTest : public testing::Test {
+  protected:
+    void SetUp() override {
+        char folder[] = "/tmp/linkwise-files-XXXXXX";
+        ASSERT_TRUE(mkdtemp(folder));
+        scratch_ = folder;
+    }
+    void TearDown() override { std::filesystem::remove_all(scratch_); }
+
+    std::string scratch_;
+};
+
+TEST_F(UserFilesTest, FoldersFollowXdgAndFallBackToHome) {
+    {
+        ScopedVariable cache("XDG_CACHE_HOME", "/var/tmp/cache");
+        ScopedVariable config("XDG_CONFIG_HOME", "/var/tmp/config");
+        EXPECT_EQ(gtkpp::UserCacheFolder(), "/var/tmp/cache/linkwise");
+        EXPECT_EQ(gtkpp::UserConfigFolder(), "/var/tmp/config/linkwise");
+    }
+    ScopedVariable home("HOME", "/home/qq1xyz");
+    for (const char* unset : {static_cast<const char*>(nullptr), "", "relative/cache"}) {
+        ScopedVariable cache("XDG_CACHE_HOME", unset);
+        ScopedVariable config("XDG_CONFIG_HOME", unset);
+        EXPECT_EQ(gtkpp::UserCacheFolder(), "/home/qq1xyz/.cache/linkwise");
+        EXPECT_EQ(gtkpp::UserConfigFolder(), "/home/qq1xyz/.config/linkwise");
+    }
+    ScopedVariable noHome("HOME", nullptr);
+    ScopedVariable cache("XDG_CACHE_HOME", nullptr);
+    EXPECT_EQ(gtkpp::UserCacheFolder(), "");
+}
+
+TEST_F(UserFilesTest, AFileIsWrittenWholeAndReplacedWhole) {
+    const std::string folder = scratch_ + "/made/on/the/way";
+    ASSERT_TRUE(WriteFileWhole(folder, "kept.txt", "first\n"));
+    EXPECT_EQ(ReadFileWhole(folder + "/kept.txt", 100), "first\n");
+    ASSERT_TRUE(WriteFileWhole(folder, "kept.txt", "second, longer\n"));
+    EXPECT_EQ(ReadFileWhole(folder + "/kept.txt", 100), "second, longer\n");
+    EXPECT_EQ(ReadFileWhole(folder + "/kept.txt", 14), std::nullopt);  // over the limit
+    EXPECT_EQ(ReadFileWhole(folder + "/missing.txt", 100), std::nullopt);
+    EXPECT_EQ(ReadFileWhole(folder, 100), std::nullopt);  // a folder
+}
+
+TEST_F(UserFilesTest, AFolderThatCannotBeMadeCostsOnlyTheWrite) {
+    const std::string file = scratch_ + "/plain";
+    std::ofstream(file) << "a file where a folder should be\n";
+    EXPECT_FALSE(WriteFileWhole(file + "/linkwise", "kept.txt", "x"));
+    EXPECT_FALSE(WriteSettings(file + "/linkwise", "settings.ini", "openings", {{"From", "JO"}}));
+    EXPECT_TRUE(ReadSettings(file + "/linkwise", "settings.ini", "openings").empty());
+    EXPECT_FALSE(WriteFileWhole("", "kept.txt", "x"));
+}
+
+TEST_F(UserFilesTest, NamesThatLeaveTheFolderAreRefused) {
+    for (const char* name : {"", ".", "..", "../escape", "a/b", ".hidden"}) {
+        EXPECT_FALSE(WriteFileWhole(scratch_ + "/f", name, "x")) << name;
+    }
+    struct stat status;
+    EXPECT_NE(stat((scratch_ + "/escape").c_str(), &status), 0);
+}
+
+TEST_F(UserFilesTest, ANamedPipeInTheFilesPlaceIsNotWaitedFor) {
+    const std::string pipe = scratch_ + "/kept.txt";
+    ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(ReadFileWhole(pipe, 100), std::nullopt);
+    EXPECT_TRUE(ReadSettings(scratch_, "kept.txt", "openings").empty());
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+}
+
+TEST_F(UserFilesTest, SettingsReadBackAndASpoiltFileGivesNone) {
+    const gtkpp::Settings settings{
+        {"From", "FN42hn"}, {"To", "JO"}, {"Days", "7 days"}, {"Direction", "To me"}};
+    ASSERT_TRUE(WriteSettings(scratch_, "openings.ini", "openings", settings));
+    EXPECT_EQ(ReadSettings(scratch_, "openings.ini", "openings"), settings);
+    EXPECT_TRUE(ReadSettings(scratch_, "openings.ini", "another").empty());
+    // Text typed into a field, with what a key file must escape.
+    const gtkpp::Settings odd{{"From", " [x]\n=;#\\"}, {"To", "\xc3\x85"}};
+    ASSERT_TRUE(WriteSettings(scratch_, "odd.ini", "openings", odd));
+    EXPECT_EQ(ReadSettings(scratch_, "odd.ini", "openings"), odd);
+
+    for (const char* spoilt : {"", "\xff\xfe[openings\n", "From=JO\n", "[openings]\nFrom\n"}) {
+        std::ofstream(scratch_ + "/spoilt.ini") << spoilt;
+        EXPECT_TRUE(ReadSettings(scratch_, "spoilt.ini", "openings").empty()) << spoilt;
+    }
+}
+
+}  // namespace
