@@ -2,7 +2,6 @@
 // The 30-day query per UTC hour for wspr.live, and its reply read into hours.
 #include "sources/wspr_live/hours.h"
 
-#include <charconv>
 #include <cstddef>
 #include <optional>
 #include <string>
@@ -23,16 +22,6 @@ constexpr std::string_view kSpread =
     "quantilesExact(0.099999999999, 0.499999999999, 0.899999999999)"
     "(toInt16(snr) - toInt16(power))";
 
-template <typename Number>
-std::optional<Number> ReadNumber(std::string_view text) {
-    Number value{};
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (text.empty() || error != std::errc() || end != text.data() + text.size()) {
-        return std::nullopt;
-    }
-    return value;
-}
-
 struct HourRow {
     int hour = 0;
     HourFigures figures;
@@ -44,11 +33,11 @@ std::optional<HourRow> ReadRow(const TsvReader& rows) {
     if (rows.size() != 5) {
         return std::nullopt;
     }
-    const auto hour = ReadNumber<int>(rows.Raw(0));
-    const auto count = ReadNumber<int>(rows.Raw(1));
-    const auto p10 = ReadNumber<int64_t>(rows.Raw(2));
-    const auto median = ReadNumber<int64_t>(rows.Raw(3));
-    const auto p90 = ReadNumber<int64_t>(rows.Raw(4));
+    const auto hour = ReadTsvNumber<int>(rows.Raw(0));
+    const auto count = ReadTsvNumber<int>(rows.Raw(1));
+    const auto p10 = ReadTsvNumber<int64_t>(rows.Raw(2));
+    const auto median = ReadTsvNumber<int64_t>(rows.Raw(3));
+    const auto p90 = ReadTsvNumber<int64_t>(rows.Raw(4));
     if (!hour || !count || !p10 || !median || !p90 || *hour < 0 || *hour >= kHoursPerDay ||
         *count < 1 || *p10 > *median || *median > *p90) {
         return std::nullopt;

@@ -2,7 +2,6 @@
 // The openings query for wspr.live and its reply read into figures.
 #include "sources/wspr_live/openings_query.h"
 
-#include <charconv>
 #include <cstddef>
 #include <optional>
 
@@ -40,16 +39,6 @@ std::optional<std::size_t> BandIndexOf(int number) {
     return std::nullopt;
 }
 
-template <typename Number>
-std::optional<Number> ReadNumber(std::string_view text) {
-    Number value{};
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (text.empty() || error != std::errc() || end != text.data() + text.size()) {
-        return std::nullopt;
-    }
-    return value;
-}
-
 struct OpeningsRow {
     std::size_t band = 0;
     std::size_t way = 0;
@@ -61,13 +50,13 @@ std::optional<OpeningsRow> ReadRow(const TsvReader& row) {
     if (row.size() != kColumns) {
         return std::nullopt;
     }
-    const auto band = ReadNumber<int>(row.Raw(0));
-    const auto way = ReadNumber<int>(row.Raw(1));
-    const auto hour = ReadNumber<int>(row.Raw(2));
-    const auto count = ReadNumber<int>(row.Raw(3));
-    const auto p10 = ReadNumber<int64_t>(row.Raw(4));
-    const auto median = ReadNumber<int64_t>(row.Raw(5));
-    const auto p90 = ReadNumber<int64_t>(row.Raw(6));
+    const auto band = ReadTsvNumber<int>(row.Raw(0));
+    const auto way = ReadTsvNumber<int>(row.Raw(1));
+    const auto hour = ReadTsvNumber<int>(row.Raw(2));
+    const auto count = ReadTsvNumber<int>(row.Raw(3));
+    const auto p10 = ReadTsvNumber<int64_t>(row.Raw(4));
+    const auto median = ReadTsvNumber<int64_t>(row.Raw(5));
+    const auto p90 = ReadTsvNumber<int64_t>(row.Raw(6));
     if (!band || !way || !hour || !count || !p10 || !median || !p90) {
         return std::nullopt;
     }

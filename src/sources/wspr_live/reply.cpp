@@ -9,6 +9,7 @@
 #include <charconv>
 #include <cstdint>
 #include <limits>
+#include <optional>
 #include <type_traits>
 #include <vector>
 
@@ -22,17 +23,9 @@ namespace {
 constexpr std::array<std::string_view, 10> kWattDigits = {"1",   "126", "158", "2",   "251",
                                                           "316", "398", "5",   "631", "794"};
 
-// Reads the whole field as a decimal integer of type T: an optional "-" for a signed type, then
-// digits, and a value in T's range.
-template <typename T>
-bool ReadInteger(std::string_view field, T& value) {
-    const char* const end = field.data() + field.size();
-    const auto [ptr, ec] = std::from_chars(field.data(), end, value);
-    return ec == std::errc() && ptr == end && !field.empty();
-}
-
-// The same for the small columns (Int8, UInt16), without from_chars' generality: at most five
-// digits, so the value cannot overflow before it is checked.
+// Reads the whole field as a decimal integer of type T, as ReadTsvNumber does, for the small
+// columns (Int8, UInt16) without from_chars' generality: at most five digits, so the value cannot
+// overflow before it is checked.
 template <typename T>
 bool ReadSmallInteger(std::string_view field, T& value) {
     static_assert(sizeof(T) <= 2);
@@ -138,12 +131,13 @@ void AppendInteger(std::string& out, T value) {
 bool AppendSpotLine(const std::array<std::string_view, kSpotFieldCount>& raw,
                     const std::array<std::string_view, kSpotFieldCount>& text, std::string& out) {
     const auto at = [](SpotField field) { return static_cast<std::size_t>(field); };
-    std::uint64_t hertz = 0;
+    const std::optional<std::uint64_t> hertz =
+        ReadTsvNumber<std::uint64_t>(raw[at(SpotField::Hertz)]);
     std::int8_t snr = 0;
     std::int8_t drift = 0;
     std::int8_t power = 0;
     std::uint16_t km = 0;
-    if (!IsDateTime(raw[at(SpotField::Time)]) || !ReadInteger(raw[at(SpotField::Hertz)], hertz) ||
+    if (!IsDateTime(raw[at(SpotField::Time)]) || !hertz ||
         !ReadSmallInteger(raw[at(SpotField::Snr)], snr) ||
         !ReadSmallInteger(raw[at(SpotField::Drift)], drift) ||
         !ReadSmallInteger(raw[at(SpotField::Dbm)], power) ||
@@ -163,7 +157,7 @@ bool AppendSpotLine(const std::array<std::string_view, kSpotFieldCount>& raw,
     out += ';';
     out += spotted;
     out += ';';
-    out.append(number, WriteMegahertz(number, hertz));
+    out.append(number, WriteMegahertz(number, *hertz));
     out += ';';
     AppendInteger(out, int{snr});
     out += ';';

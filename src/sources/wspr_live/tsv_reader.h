@@ -10,9 +10,12 @@
 //     }
 #pragma once
 
+#include <charconv>
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <system_error>
 #include <vector>
 
 // The escapes undone: \b \f \n \r \t \0 stand for the control bytes C gives them, and a backslash
@@ -47,3 +50,17 @@ class TsvReader {
     std::vector<std::string_view> fields_;
     std::string unescaped_;  // the escaped fields of the current row, undone
 };
+
+// A whole Raw field read as a decimal number of type Number: an optional "-" for a signed type,
+// then digits, and a value in Number's range. Nothing when the field is empty, holds anything else
+// or is out of range.
+template <typename Number>
+std::optional<Number> ReadTsvNumber(std::string_view raw) {
+    Number value{};
+    const char* const end = raw.data() + raw.size();
+    const auto [stop, error] = std::from_chars(raw.data(), end, value);
+    if (raw.empty() || error != std::errc() || stop != end) {
+        return std::nullopt;
+    }
+    return value;
+}

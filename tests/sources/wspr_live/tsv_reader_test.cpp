@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -86,6 +88,16 @@ TEST(TsvReaderTest, SkipsARowWhereABackslashEndsAField) {
     EXPECT_EQ(Fields("a\n1\\\t2\nb\n"), (Rows{{"a"}, {"b"}}));
     EXPECT_EQ(Fields("a\nx\\\nb\n"), (Rows{{"a"}, {"b"}}));
     EXPECT_EQ(Fields("x\\"), Rows{});
+}
+
+TEST(TsvReaderTest, ReadsANumberOnlyFromTheWholeField) {
+    EXPECT_EQ(ReadTsvNumber<int>("-17"), -17);
+    EXPECT_EQ(ReadTsvNumber<std::uint64_t>("14097100"), 14097100u);
+    for (const std::string_view bad : {"", "-", "12a", " 12", "1 ", "+1", "\\N"}) {
+        EXPECT_EQ(ReadTsvNumber<int>(bad), std::nullopt) << bad;
+    }
+    EXPECT_EQ(ReadTsvNumber<std::uint64_t>("-1"), std::nullopt);
+    EXPECT_EQ(ReadTsvNumber<std::int8_t>("128"), std::nullopt);
 }
 
 }  // namespace
