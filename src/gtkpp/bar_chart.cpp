@@ -9,6 +9,7 @@
 #include <string>
 
 #include "gtkpp/builder.h"
+#include "gtkpp/expose_cairo.h"
 #include "gtkpp/guarded_call.h"
 
 namespace gtkpp {
@@ -48,31 +49,23 @@ void BarChart::SetBars(std::vector<Bar> bars, int numberEvery) {
 
 void BarChart::SetDescription(const std::string& text) {
     SetTooltip(text);
-    atk_object_set_description(gtk_widget_get_accessible(Handle()), text.c_str());
+    SetAccessibleDescription(Handle(), text);
 }
 
 std::string BarChart::Description() const {
-    const char* text = atk_object_get_description(gtk_widget_get_accessible(Handle()));
-    return text ? text : "";
+    return AccessibleDescription(Handle());
 }
 
 void BarChart::Draw(const GdkEventExpose& event) {
     GtkWidget* widget = Handle();
-    GtkAllocation box;
-    gtk_widget_get_allocation(widget, &box);
-    cairo_t* cr = gdk_cairo_create(event.window);
-    gdk_cairo_region(cr, event.region);
-    cairo_clip(cr);
-    // A drawing area without a window of its own draws in its parent's, at its allocation.
-    if (!gtk_widget_get_has_window(widget)) {
-        cairo_translate(cr, box.x, box.y);
-    }
+    const ExposeCairo canvas(widget, event);
+    cairo_t* cr = canvas.get();
 
     PangoLayout* numbers = gtk_widget_create_pango_layout(widget, "0");
     int numberHeight = 0;
     pango_layout_get_pixel_size(numbers, nullptr, &numberHeight);
-    const double width = box.width;
-    const double plotHeight = std::max(4, box.height - numberHeight - 1);
+    const double width = canvas.Width();
+    const double plotHeight = std::max(4, canvas.Height() - numberHeight - 1);
 
     SetColour(cr, kBackground);
     cairo_rectangle(cr, 0, 0, width, plotHeight);
@@ -143,7 +136,6 @@ void BarChart::Draw(const GdkEventExpose& event) {
         pango_cairo_show_layout(cr, numbers);
     }
     g_object_unref(numbers);
-    cairo_destroy(cr);
 }
 
 }  // namespace gtkpp

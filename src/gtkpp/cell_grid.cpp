@@ -9,6 +9,7 @@
 #include <cmath>
 
 #include "gtkpp/builder.h"
+#include "gtkpp/expose_cairo.h"
 #include "gtkpp/guarded_call.h"
 
 namespace gtkpp {
@@ -136,12 +137,11 @@ void CellGrid::Select(Place place) {
 }
 
 void CellGrid::SetDescription(const std::string& text) {
-    atk_object_set_description(gtk_widget_get_accessible(Handle()), text.c_str());
+    SetAccessibleDescription(Handle(), text);
 }
 
 std::string CellGrid::Description() const {
-    const char* text = atk_object_get_description(gtk_widget_get_accessible(Handle()));
-    return text ? text : "";
+    return AccessibleDescription(Handle());
 }
 
 CellGrid::Geometry CellGrid::Measure() const {
@@ -236,14 +236,8 @@ void CellGrid::ButtonPress(bool doubleClick, double x, double y) {
 
 void CellGrid::Draw(const GdkEventExpose& event) {
     GtkWidget* widget = Handle();
-    GtkAllocation box;
-    gtk_widget_get_allocation(widget, &box);
-    cairo_t* cr = gdk_cairo_create(event.window);
-    gdk_cairo_region(cr, event.region);
-    cairo_clip(cr);
-    if (!gtk_widget_get_has_window(widget)) {
-        cairo_translate(cr, box.x, box.y);
-    }
+    const ExposeCairo canvas(widget, event);
+    cairo_t* cr = canvas.get();
     const Geometry g = Measure();
     const double left = g.labelWidth;
     const double gridWidth = g.cellWidth * columns_;
@@ -322,7 +316,6 @@ void CellGrid::Draw(const GdkEventExpose& event) {
         cairo_rectangle(cr, x + 1, y + 1, g.cellWidth - 2, g.cellHeight - 2);
         cairo_stroke(cr);
     }
-    cairo_destroy(cr);
 }
 
 }  // namespace gtkpp

@@ -5,6 +5,7 @@
 #include <gtk/gtk.h>
 
 #include "gtkpp/builder.h"
+#include "gtkpp/expose_cairo.h"
 #include "gtkpp/guarded_call.h"
 
 namespace gtkpp {
@@ -31,27 +32,16 @@ void WorldMap::SetScene(MapScene scene) {
 }
 
 void WorldMap::SetDescription(const std::string& text) {
-    atk_object_set_description(gtk_widget_get_accessible(Handle()), text.c_str());
+    SetAccessibleDescription(Handle(), text);
 }
 
 std::string WorldMap::Description() const {
-    const char* text = atk_object_get_description(gtk_widget_get_accessible(Handle()));
-    return text ? text : "";
+    return AccessibleDescription(Handle());
 }
 
 void WorldMap::Draw(const GdkEventExpose& event) {
-    GtkWidget* widget = Handle();
-    GtkAllocation box;
-    gtk_widget_get_allocation(widget, &box);
-    cairo_t* cr = gdk_cairo_create(event.window);
-    gdk_cairo_region(cr, event.region);
-    cairo_clip(cr);
-    // A drawing area without a window of its own draws in its parent's, at its allocation.
-    if (!gtk_widget_get_has_window(widget)) {
-        cairo_translate(cr, box.x, box.y);
-    }
-    picture_.Draw(cr, box.width, box.height, scene_);
-    cairo_destroy(cr);
+    const ExposeCairo canvas(Handle(), event);
+    picture_.Draw(canvas.get(), canvas.Width(), canvas.Height(), scene_);
 }
 
 }  // namespace gtkpp
