@@ -13,6 +13,7 @@
 #include "calc/required_snr.h"
 #include "gtkpp/error_report.h"
 #include "gtkpp/window_font.h"
+#include "ui/control_table.h"
 #include "ui/u_frmOpenings.h"
 
 extern "C" GResource* linkwise_get_resource(void);
@@ -49,14 +50,7 @@ TfrmMain::TfrmMain(SpotDatabase database, HttpClientLimits limits, WsprLiveAcces
       limits_(limits) {
     SetUpControls();
     FormCreate();
-    const double factor = gtkpp::ScreenScaleFactor();
-    if (factor != 1.0) {
-        std::vector<gtkpp::Widget*> controls;
-        for (const Control& control : Controls()) {
-            controls.push_back(control.widget);
-        }
-        Window.ScaleBy(factor, controls);
-    }
+    ScaleToScreen(Window, Controls());
     // Only now, so that no change handler runs while the window is built.
     ConnectEvents();
 }
@@ -142,9 +136,8 @@ void TfrmMain::SetUpControls() {
         } else {
             control.widget->SetFont(control.fontFamily, control.fontPixels);
         }
-        control.widget->SetAccessible(control.accessibleName ? control.accessibleName : "",
-                                      control.widget->Id());
     }
+    NameControls(Controls());
     Window.SetTabOrder(TabStops());
 
     Window.SetIcon(gtkpp::LoadPixbuf(Resource("linkwise_icon.pixdata")).get());
@@ -156,13 +149,7 @@ void TfrmMain::SetUpControls() {
 }
 
 std::vector<gtkpp::Widget*> TfrmMain::TabStops() {
-    std::vector<gtkpp::Widget*> stops;
-    for (const Control& control : Controls()) {
-        if (control.tabStop) {
-            stops.push_back(control.widget);
-        }
-    }
-    return stops;
+    return TabStopsOf(Controls());
 }
 
 void TfrmMain::ConnectEvents() {

@@ -16,6 +16,7 @@
 #include "net/http_errors.h"
 #include "sources/kept_openings.h"
 #include "sources/wspr_live/openings_query.h"
+#include "ui/control_table.h"
 #include "ui/kept_openings_store.h"
 #include "ui/path_map.h"
 #include "ui/u_frmMain.h"
@@ -88,9 +89,8 @@ TfrmOpenings::UiFont::UiFont() {
 TfrmOpenings::TfrmOpenings(TfrmMain& main) : builder_(Resource("openings_window.ui")), main_(main) {
     for (const Control& control : Controls()) {
         control.widget->UseWindowFont(TfrmMain::kUiFontFamily, TfrmMain::kUiFontPixels);
-        control.widget->SetAccessible(control.accessibleName ? control.accessibleName : "",
-                                      control.widget->Id());
     }
+    NameControls(Controls());
     Window.SetTabOrder(TabStops());
     std::vector<std::string> bands;
     for (const Band& band : kBands) {
@@ -98,14 +98,7 @@ TfrmOpenings::TfrmOpenings(TfrmMain& main) : builder_(Resource("openings_window.
     }
     pbOpeningsGrid.SetShape(std::move(bands), kHoursPerDay, kHourMarksEvery);
     pbOpeningsGrid.SetMarkedColumn(CurrentUtcHour());
-    const double factor = gtkpp::ScreenScaleFactor();
-    if (factor != 1.0) {
-        std::vector<gtkpp::Widget*> controls;
-        for (const Control& control : Controls()) {
-            controls.push_back(control.widget);
-        }
-        Window.ScaleBy(factor, controls);
-    }
+    ScaleToScreen(Window, Controls());
     RestoreChoices();
     ConnectEvents();
     ShowKeptResult();
@@ -147,13 +140,7 @@ std::vector<TfrmOpenings::Control> TfrmOpenings::Controls() {
 }
 
 std::vector<gtkpp::Widget*> TfrmOpenings::TabStops() {
-    std::vector<gtkpp::Widget*> stops;
-    for (const Control& control : Controls()) {
-        if (control.tabStop) {
-            stops.push_back(control.widget);
-        }
-    }
-    return stops;
+    return TabStopsOf(Controls());
 }
 
 // While either window waits for a download, a query or a change of the main window's band is
