@@ -23,10 +23,6 @@ constexpr Rgb kNumber{0.35, 0.35, 0.35};
 // A chart of small values still spans this much, so that a bar of 1 does not fill it.
 constexpr double kLeastSpan = 12;
 
-void SetColour(cairo_t* cr, const Rgb& colour) {
-    cairo_set_source_rgb(cr, colour.r, colour.g, colour.b);
-}
-
 gboolean OnExpose(GtkWidget*, GdkEventExpose* event, gpointer self) {
     GuardedCall([&] { static_cast<BarChart*>(self)->Draw(*event); });
     return TRUE;

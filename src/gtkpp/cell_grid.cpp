@@ -27,10 +27,6 @@ constexpr double kHatchStep = 4;
 
 const CellGrid::Cell kNoCell{};
 
-void SetColour(cairo_t* cr, const Rgb& colour) {
-    cairo_set_source_rgb(cr, colour.r, colour.g, colour.b);
-}
-
 gboolean OnExpose(GtkWidget*, GdkEventExpose* event, gpointer self) {
     GuardedCall([&] { static_cast<CellGrid*>(self)->Draw(*event); });
     return TRUE;

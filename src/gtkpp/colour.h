@@ -2,6 +2,8 @@
 // A colour as the controls draw it with cairo: red, green and blue from 0 to 1.
 #pragma once
 
+typedef struct _cairo cairo_t;
+
 namespace gtkpp {
 
 struct Rgb {
@@ -10,5 +12,8 @@ struct Rgb {
     double b = 0;
     bool operator==(const Rgb&) const = default;
 };
+
+// Makes `colour` the source that `cr` paints and strokes with.
+void SetColour(cairo_t* cr, const Rgb& colour);
 
 }  // namespace gtkpp

@@ -70,10 +70,6 @@ std::vector<Between> Spread(int pixels, int cells) {
     return spread;
 }
 
-void SetColour(cairo_t* cr, const Rgb& colour) {
-    cairo_set_source_rgb(cr, colour.r, colour.g, colour.b);
-}
-
 struct Rect {
     double x, y, width, height;
 };

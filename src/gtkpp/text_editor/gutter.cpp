@@ -31,10 +31,6 @@ constexpr Rgb kBookmarkEdge{0.10, 0.22, 0.45};
 constexpr Rgb kBookmarkDigit{1.0, 1.0, 1.0};
 constexpr double kMarkEdgeShade = 0.45;  // the mark's rim: its colour darkened
 
-void SetColour(cairo_t* cr, const Rgb& colour) {
-    cairo_set_source_rgb(cr, colour.r, colour.g, colour.b);
-}
-
 void FillRect(cairo_t* cr, const Rgb& colour, int x, int y, int width, int height) {
     SetColour(cr, colour);
     cairo_rectangle(cr, x, y, width, height);
