@@ -7,6 +7,7 @@ import os
 import re
 import subprocess
 import sys
+import tempfile
 import time
 
 import pyatspi
@@ -85,7 +86,12 @@ def wait_for(predicate, seconds=5):
 
 
 def main(program, table_source, openings_source):
-    env = dict(os.environ, GTK_MODULES="gail:atk-bridge", NO_AT_BRIDGE="0")
+    # The program keeps the openings window's choices and results in the user's folders: these
+    # are the test's own, so that no run reads or writes the home of whoever runs it.
+    home = tempfile.TemporaryDirectory()
+    env = dict(os.environ, GTK_MODULES="gail:atk-bridge", NO_AT_BRIDGE="0",
+               XDG_CONFIG_HOME=os.path.join(home.name, "config"),
+               XDG_CACHE_HOME=os.path.join(home.name, "cache"))
     process = subprocess.Popen([program], env=env)
     try:
         app = find_application(os.path.basename(program))
