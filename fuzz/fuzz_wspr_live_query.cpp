@@ -147,10 +147,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         where += "rx_sign = ?";
         expectedLiterals.push_back(Upper(query.reporterCall));
     }
+    // The spots reach back 30 days before the conditions of the fields.
+    const std::string spotWhere =
+        " WHERE time > now() - INTERVAL 30 DAY" +
+        (where.empty() ? "" : " AND " + where.substr(sizeof " WHERE " - 1));
     Check(lexed.outside ==
           "SELECT time, tx_sign, frequency, snr, drift, tx_loc, power, rx_sign, rx_loc, distance "
           "FROM wspr.rx" +
-              where + " ORDER BY time DESC LIMIT " +
+              spotWhere + " ORDER BY time DESC LIMIT " +
               std::to_string(WsprLiveLineLimitAt(query.lineLimitIndex)) + " FORMAT TabSeparated");
     Check(lexed.literals == expectedLiterals);
 
