@@ -39,9 +39,9 @@
 #include "curl_run.h"
 #include "drain_main_loop.h"
 #include "median_collector.h"
+#include "net/http_client.h"
 #include "peak_resident.h"
 #include "seeded_wspr_rx.h"
-#include "net/http_client.h"
 #include "sources/wspr_live/hours.h"
 #include "ui/u_frmMain.h"
 

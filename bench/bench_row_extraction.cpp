@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "../tests/support/net/spot_page.h"
-#include "sources/wsprnet/row_extraction.h"
 #include "sources/stream_lines.h"
+#include "sources/wsprnet/row_extraction.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 #include <string_view>
 #include <vector>
 
-#include "sources/wsprnet/row_extraction.h"
 #include "sources/stream_lines.h"
+#include "sources/wsprnet/row_extraction.h"
 #include "support/sources/wsprnet/reference_row_extraction.h"
 
 namespace {

@@ -2,8 +2,8 @@
 // Text to integer in the notations a spot line's numeric field may use.
 #include "spotlog/str_to_int.h"
 
-#include "text/quoted_text.h"
 #include "text/ascii_case.h"
+#include "text/quoted_text.h"
 
 #include <limits>
 #include <string>

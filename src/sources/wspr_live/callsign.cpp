@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "text/quoted_text.h"
 #include "text/ascii_case.h"
+#include "text/quoted_text.h"
 
 namespace {
 
