@@ -24,12 +24,12 @@
 
 #include "../tests/support/net/fake_spot_server.h"
 #include "../tests/support/net/spot_page.h"
+#include "app/linkwise_app.h"
 #include "curl_run.h"
 #include "drain_main_loop.h"
 #include "median_collector.h"
 #include "net/download_to_stream.h"
 #include "sources/wsprnet/query_url.h"
-#include "ui/u_frmMain.h"
 
 namespace {
 
@@ -76,7 +76,8 @@ int main(int argc, char** argv) {
 
     FakeSpotServer server;
     server.Reply(FakeSpotServer::Ok200(MakeSpotPage(kRows)));
-    TfrmMain frm(server.Database());
+    LinkwiseApp app(server.Database());
+    TfrmMain& frm = app.Main();
     frm.cbLines.SetItemIndex(kLinesItem500);
     frm.Show();
     DrainMainLoop();

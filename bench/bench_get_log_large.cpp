@@ -19,10 +19,10 @@
 #include <string>
 
 #include "../tests/support/net/spot_page.h"
+#include "app/linkwise_app.h"
 #include "drain_main_loop.h"
 #include "peak_resident.h"
 #include "spot_server_child.h"
-#include "ui/u_frmMain.h"
 
 namespace {
 
@@ -90,7 +90,8 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "bench_get_log_large needs a display; run it under xvfb-run\n");
         return 1;
     }
-    TfrmMain frm(SpotDatabase{"127.0.0.1", port});
+    LinkwiseApp app(SpotDatabase{"127.0.0.1", port});
+    TfrmMain& frm = app.Main();
     frm.cbLines.SetItemIndex(7);
     frm.Show();
     DrainMainLoop();

@@ -36,6 +36,7 @@
 #include "../tests/support/clickhouse/test_certificates.h"
 #include "../tests/support/clickhouse/tls_front.h"
 #include "../tests/support/clickhouse/wspr_rx_table.h"
+#include "app/linkwise_app.h"
 #include "curl_run.h"
 #include "drain_main_loop.h"
 #include "median_collector.h"
@@ -43,7 +44,6 @@
 #include "peak_resident.h"
 #include "seeded_wspr_rx.h"
 #include "sources/wspr_live/hours.h"
-#include "ui/u_frmMain.h"
 
 namespace {
 
@@ -81,7 +81,8 @@ gboolean OnDrawTimeout(gpointer) {
 // the seeded reporter on 20m.
 struct Window {
     std::chrono::steady_clock::time_point now;
-    TfrmMain frm;
+    LinkwiseApp app;
+    TfrmMain& frm = app.Main();
     DrawWatch watch;
 
     Window(const std::string& address, const std::string& authority)

@@ -18,9 +18,9 @@
 #include <vector>
 
 #include "../tests/support/net/spot_page.h"
+#include "app/linkwise_app.h"
 #include "drain_main_loop.h"
 #include "spot_server_child.h"
-#include "ui/u_frmMain.h"
 
 namespace {
 
@@ -62,7 +62,8 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "bench_log_judgement needs a display; run it under xvfb-run\n");
         return 1;
     }
-    TfrmMain frm(SpotDatabase{"127.0.0.1", port});
+    LinkwiseApp app(SpotDatabase{"127.0.0.1", port});
+    TfrmMain& frm = app.Main();
     frm.Show();
     DrainMainLoop();
 

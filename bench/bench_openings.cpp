@@ -22,11 +22,11 @@
 #include "../tests/support/clickhouse/test_certificates.h"
 #include "../tests/support/clickhouse/tls_front.h"
 #include "../tests/support/clickhouse/wspr_rx_table.h"
+#include "app/linkwise_app.h"
 #include "drain_main_loop.h"
 #include "sources/wspr_live/openings_query.h"
 #include "sources/wspr_live/query.h"
 #include "sources/wspr_live/reply.h"
-#include "ui/u_frmMain.h"
 #include "ui/u_frmOpenings.h"
 
 namespace {
@@ -91,10 +91,11 @@ int main(int argc, char** argv) {
     access.testAddress = "127.0.0.1:" + std::to_string(front.ValidPort());
     access.testAuthority = ReadTextFile(certificates.CaFile());
     access.now = [&now] { return now += std::chrono::minutes(1); };
-    TfrmMain frm(SpotDatabase{}, HttpClientLimits{}, access);
+    LinkwiseApp app(SpotDatabase{}, HttpClientLimits{}, access);
+    TfrmMain& frm = app.Main();
     frm.Show();
     frm.btnOpenings.Click();
-    TfrmOpenings& openings = frm.Openings();
+    TfrmOpenings& openings = app.Openings();
     openings.leFromArea.SetText(kOpenings.from);
     openings.leToArea.SetText(kOpenings.to);
     DrainMainLoop();

@@ -27,7 +27,7 @@ BEGIN {
     allowed["gtkpp/text_editor"] = allowed["gtkpp"]
     allowed["ui"] = "text calc spotlog net sources sources/wsprnet sources/wspr_live gtkpp " \
                     "gtkpp/text_editor ui"
-    allowed["app"] = "ui gtkpp"
+    allowed["app"] = "calc ui gtkpp app"
     n = split(folders, list, "\n")
     for (i = 1; i <= n; i++) {
         ours[list[i]] = 1

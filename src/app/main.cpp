@@ -1,13 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Program entry: answer --help and --version, otherwise start GTK, create the
-// main window and run the event loop until the window is closed.
+// Program entry: answer --help and --version, otherwise start GTK, make the
+// program's parts and their main window, and run the event loop until the window is closed.
 #include <gtk/gtk.h>
 
+#include "app/linkwise_app.h"
 #include "gtkpp/error_report.h"
 #include "gtkpp/guarded_call.h"
 #include "gtkpp/users_locale.h"
 #include "gtkpp/window_font.h"
-#include "ui/u_frmMain.h"
 
 #include <cstdio>
 #include <cstring>
@@ -31,12 +31,12 @@ int main(int argc, char** argv) {
     gtkpp::SetUsersLocale();
     gtkpp::StartLoadingFonts();
     gtk_init(&argc, &argv);
-    std::unique_ptr<TfrmMain> frmMain;
-    gtkpp::GuardedCall([&] { frmMain = std::make_unique<TfrmMain>(); });
-    if (!frmMain) {
+    std::unique_ptr<LinkwiseApp> app;
+    gtkpp::GuardedCall([&] { app = std::make_unique<LinkwiseApp>(); });
+    if (!app) {
         return 1;
     }
-    frmMain->Show();
+    app->Main().Show();
     gtk_main();
     return 0;
 }

@@ -13,6 +13,14 @@ inline constexpr std::array<std::string_view, 7> ModeNames = {"WSPR", "JT65", "O
 
 inline constexpr std::array<int32_t, 7> RequiredSnrTable = {-27, -24, -17, -7, -1, 5, 10};
 
+// The mode list's item at start: WSPR.
+inline constexpr int kStartModeIndex = 0;
+
+// The reference list of the thresholds as the window has always shown them, a heading first.
+inline constexpr std::array<std::string_view, 8> kThresholdListItems = {
+    "Threshold levels", "WSPR - 27dB", "JT65 -24 dB", "Olivia -17 dB",
+    "PSK31 -7 dB",      "CW -1 dB",    "RTTY +5 dB",  "SSB +10 dB"};
+
 // The requirement at a selector index; empty for any index outside the table
 // (such as -1, "no item selected").
 std::optional<int32_t> RequiredSnrAt(int index);

@@ -80,6 +80,12 @@ std::vector<std::string> ComboBox::Items() const {
     return ComboBoxItems(combo, gtk_combo_box_get_entry_text_column(combo));
 }
 
+void ComboBox::SetItems(const std::vector<std::string>& items, int chosen) {
+    GtkComboBox* combo = GTK_COMBO_BOX(Handle());
+    SetComboBoxItems(combo, gtk_combo_box_get_entry_text_column(combo), items);
+    SetItemIndex(chosen);
+}
+
 void ComboBox::SetText(std::string_view text) {
     gtk_entry_set_text(GTK_ENTRY(Entry()), std::string(text).c_str());
 }

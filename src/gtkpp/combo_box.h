@@ -30,6 +30,8 @@ class ComboBox : public Widget {
     std::string Text() const;
     // The texts of the list, in order: what the window's tests hold its lists to.
     std::vector<std::string> Items() const;
+    // Fills the list with `items` and chooses item `chosen`.
+    void SetItems(const std::vector<std::string>& items, int chosen);
 
     // Replaces the field's text as typing would (no item selected afterwards).
     void SetText(std::string_view text);

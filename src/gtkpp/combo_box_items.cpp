@@ -20,4 +20,14 @@ std::vector<std::string> ComboBoxItems(GtkComboBox* combo, int column) {
     return items;
 }
 
+void SetComboBoxItems(GtkComboBox* combo, int column, const std::vector<std::string>& items) {
+    GtkListStore* store = GTK_LIST_STORE(gtk_combo_box_get_model(combo));
+    gtk_list_store_clear(store);
+    for (const std::string& item : items) {
+        GtkTreeIter iter;
+        gtk_list_store_append(store, &iter);
+        gtk_list_store_set(store, &iter, column, item.c_str(), -1);
+    }
+}
+
 }  // namespace gtkpp

@@ -41,4 +41,9 @@ std::vector<std::string> DropDownList::Items() const {
     return ComboBoxItems(GTK_COMBO_BOX(Handle()), 0);
 }
 
+void DropDownList::SetItems(const std::vector<std::string>& items, int chosen) {
+    SetComboBoxItems(GTK_COMBO_BOX(Handle()), 0, items);
+    SetItemIndex(chosen);
+}
+
 }  // namespace gtkpp

@@ -26,6 +26,8 @@ class DropDownList : public Widget {
     void SetItemIndex(int index);
     // The texts of the list, in order.
     std::vector<std::string> Items() const;
+    // Fills the list with `items` and chooses item `chosen`.
+    void SetItems(const std::vector<std::string>& items, int chosen);
 
     // Runs when another item is chosen, by the user or by SetItemIndex.
     std::function<void()> OnChange;

@@ -35,8 +35,12 @@ inline constexpr int kOpeningsStartSpan = 2;
 // The span of the Days list's item; the start span for an index off the list.
 const OpeningsSpan& OpeningsSpanAt(int index);
 
-// The directions the grid shows, in the Direction list's order.
+// The directions the grid shows, in the Direction list's order, and the list's items.
 enum class OpeningsDirection { FromMe, ToMe, BothWays };
+inline constexpr std::array<std::string_view, 3> kOpeningsDirectionLabels{"From me", "To me",
+                                                                          "Both ways"};
+// The Direction list's item at start: both ways.
+inline constexpr int kOpeningsStartDirection = 2;
 OpeningsDirection OpeningsDirectionAt(int index);
 
 // The two ways a spot goes between the From area A and the To area B.

@@ -6,58 +6,61 @@
 #include <gtk/gtk.h>
 
 #include <string>
-#include <string_view>
 #include <vector>
 
 #include "calc/power_caption.h"
 #include "calc/required_snr.h"
 #include "gtkpp/error_report.h"
-#include "gtkpp/window_font.h"
-#include "ui/control_table.h"
-#include "ui/u_frmOpenings.h"
-
-extern "C" GResource* linkwise_get_resource(void);
+#include "sources/bands.h"
 
 namespace {
 
-constexpr const char* kResources = "/org/linkwise/Linkwise/";
 constexpr const char* kLogFont = "Courier New";
 constexpr double kLogFontPixels = 16;
 constexpr double kBufferFontPixels = 9;
 // A little smaller than the window's font, so that the caption of a million spots fits the room
 // between the calculator and the verdict pictures.
 constexpr double kCaptionFontPixels = 11;
+constexpr WhileWaiting kRunsWhileWaiting = WhileWaiting::Runs;
 
-std::string Resource(const char* name) {
-    // Referencing the compiled-in bundle keeps the linker from dropping it.
-    (void)linkwise_get_resource();
-    return std::string(kResources) + name;
+template <std::size_t N>
+std::vector<std::string> Texts(const std::array<std::string_view, N>& table) {
+    return {table.begin(), table.end()};
 }
 
 }  // namespace
 
-// The controls' common font, at the screen's resolution: the rule for the window's widgets and
-// GTK's placeholder style, both global to GTK.
-TfrmMain::UiFont::UiFont() {
-    const double scaled = kUiFontPixels * gtkpp::ScreenScaleFactor();
-    gtkpp::SetWindowFont("frmMain", kUiFontFamily, scaled);
-    gtkpp::SetPlaceholderFont(kUiFontFamily, scaled);
-}
-
-TfrmMain::TfrmMain(SpotDatabase database, HttpClientLimits limits, WsprLiveAccess wsprLive)
-    : builder_(Resource("main_window.ui")),
-      spotSources_(std::move(database), std::move(wsprLive)),
-      limits_(limits) {
-    SetUpControls();
+TfrmMain::TfrmMain(StationOwner& station, DownloadService& downloads)
+    : builder_(Resource("main_window.ui")), station_(station), downloads_(downloads) {
+    FillLists();
+    SetUpControls(Window, Controls());
+    Window.SetIcon(gtkpp::LoadPixbuf(Resource("linkwise_icon.pixdata")).get());
+    ImNei.SetPixbuf(gtkpp::LoadPixbuf(Resource("verdict_no.pixdata")).get());
+    ImKanskje.SetPixbuf(gtkpp::LoadPixbuf(Resource("verdict_maybe.pixdata")).get());
+    ImJa.SetPixbuf(gtkpp::LoadPixbuf(Resource("verdict_yes.pixdata")).get());
+    gtkpp::SetDialogParent(GTK_WINDOW(Window.Handle()));
+    SynEdit2.SetFoldingMarks([this](int line) { return SpotLogMark(line); });
     FormCreate();
     ScaleToScreen(Window, Controls());
     // Only now, so that no change handler runs while the window is built.
-    ConnectEvents();
+    ConnectEvents(*this, Controls(), downloads_, &TfrmMain::PutBackHeldValues);
 }
 
 TfrmMain::~TfrmMain() = default;
 
-std::vector<TfrmMain::Control> TfrmMain::Controls() {
+// The lists' items come from the program's tables, so that a list and the code that reads its
+// choice cannot disagree.
+void TfrmMain::FillLists() {
+    ComboBox1.SetItems(Texts(ModeNames), kStartModeIndex);
+    ComboBox2.SetItems(Texts(kThresholdListItems), 0);
+    std::vector<std::string> bands{std::string(kAllBandsLabel)};
+    for (const Band& band : kBands) {
+        bands.emplace_back(band.label);
+    }
+    cbBand.SetItems(bands, 0);
+}
+
+std::vector<ControlRow<TfrmMain>> TfrmMain::Controls() {
     return {
         // control, accessible name, Tab stop, event and handler, font
         {&ComboBox1, "Operating mode", kTabStop, {&ComboBox1.OnChange, &TfrmMain::ComboBox1Change}},
@@ -96,14 +99,16 @@ std::vector<TfrmMain::Control> TfrmMain::Controls() {
         {&Label13, nullptr},
         {&Button2, "Get log", kTabStop, {&Button2.OnClick, &TfrmMain::Button2Click}},
         {&leSpotterCS, "Spotter Callsign", kTabStop},
+        // The log's edits only keep its judgement in step with the text, so they run during a
+        // wait too.
         {&SynEdit2,
          "Spot log",
          kTabStop,
          {&SynEdit2.OnDoubleClick, &TfrmMain::SynEdit2DblClick},
+         {&SynEdit2.OnLinesEdited, &TfrmMain::SynEdit2Change, kRunsWhileWaiting},
          kLogFont,
-         kLogFontPixels,
-         {&SynEdit2.OnLinesEdited, &TfrmMain::SynEdit2Change}},
-        {&SynEdit1, "Page buffer", kTabStop, {}, kLogFont, kBufferFontPixels},
+         kLogFontPixels},
+        {&SynEdit1, "Page buffer", kTabStop, {}, {}, kLogFont, kBufferFontPixels},
         {&leFreq, "Frequency", kTabStop},
         {&leSpottedCS, "Spotted Callsign", kTabStop},
         {&leQRA, "Spotted QRA", kTabStop},
@@ -120,7 +125,7 @@ std::vector<TfrmMain::Control> TfrmMain::Controls() {
         {&cbSource, "Source", kTabStop},
         {&lbLogSummary, nullptr},
         {&pbHourChart, "Margin by UTC hour"},
-        {&lbHourChartCaption, nullptr, kNoTabStop, {}, kUiFontFamily, kCaptionFontPixels},
+        {&lbHourChartCaption, nullptr, kNoTabStop, {}, {}, kUiFontFamily, kCaptionFontPixels},
         {&btnOpenings,
          "Band openings",
          kTabStop,
@@ -128,48 +133,8 @@ std::vector<TfrmMain::Control> TfrmMain::Controls() {
     };
 }
 
-void TfrmMain::SetUpControls() {
-    for (const Control& control : Controls()) {
-        if (std::string_view(control.fontFamily) == kUiFontFamily &&
-            control.fontPixels == kUiFontPixels) {
-            control.widget->UseWindowFont(control.fontFamily, control.fontPixels);
-        } else {
-            control.widget->SetFont(control.fontFamily, control.fontPixels);
-        }
-    }
-    NameControls(Controls());
-    Window.SetTabOrder(TabStops());
-
-    Window.SetIcon(gtkpp::LoadPixbuf(Resource("linkwise_icon.pixdata")).get());
-    ImNei.SetPixbuf(gtkpp::LoadPixbuf(Resource("verdict_no.pixdata")).get());
-    ImKanskje.SetPixbuf(gtkpp::LoadPixbuf(Resource("verdict_maybe.pixdata")).get());
-    ImJa.SetPixbuf(gtkpp::LoadPixbuf(Resource("verdict_yes.pixdata")).get());
-    gtkpp::SetDialogParent(GTK_WINDOW(Window.Handle()));
-    SynEdit2.SetFoldingMarks([this](int line) { return SpotLogMark(line); });
-}
-
 std::vector<gtkpp::Widget*> TfrmMain::TabStops() {
     return TabStopsOf(Controls());
-}
-
-void TfrmMain::ConnectEvents() {
-    for (const Control& control : Controls()) {
-        for (const Event& event : {control.event, control.edit}) {
-            if (!event.slot) {
-                continue;
-            }
-            // The log's edit event only keeps its judgement in step with the text, so it runs
-            // during a wait too; every other handler is refused then.
-            const bool refusedWhileWaiting = event.slot != control.edit.slot;
-            *event.slot = [this, handler = event.handler, refusedWhileWaiting] {
-                if (refusedWhileWaiting && waiting_) {
-                    PutBackHeldValues();
-                    return;
-                }
-                (this->*handler)();
-            };
-        }
-    }
 }
 
 void TfrmMain::Show() {
@@ -177,6 +142,7 @@ void TfrmMain::Show() {
 }
 
 void TfrmMain::FormCreate() {
+    storedModeIndex_ = ComboBox1.ItemIndex();
     linkState_.RequiredSnr = RequiredSnrAt(ComboBox1.ItemIndex()).value_or(linkState_.RequiredSnr);
     Label1.SetText(RequiredSnrStartText(ComboBox1.Text(), linkState_.RequiredSnr));
     linkState_.TxPower = SpinEdit2.Value();
@@ -192,4 +158,5 @@ void TfrmMain::FormCreate() {
     SynEdit2.Clear();
     Label5.SetText(PowerCaption(linkState_.TxPower));
     Label7.SetText(PowerCaption(linkState_.SpotTxPower));
+    StoreStation();
 }

@@ -1,9 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // TfrmMain: the main window of Linkwise. It owns the controls of the layout,
 // puts them into their starting state, and holds the handlers that wire the
-// controls to the link calculation and the spot log. The arithmetic, the
-// query and the spot lines themselves live in calc/ and spotlog/; nothing
-// here computes more than which text or picture to show.
+// controls to the link calculation and the spot log. Its power, gain and mode
+// fields write into the shared station; its downloads go through the shared
+// download service. The arithmetic, the query and the spot lines themselves
+// live in calc/, sources/ and spotlog/; nothing here computes more than which
+// text or picture to show. It knows no other window: what its Openings button
+// opens is the program's business.
 #pragma once
 
 #include <cstdint>
@@ -17,6 +20,7 @@
 #include "calc/link_calculation.h"
 #include "calc/link_state.h"
 #include "calc/margin_spread.h"
+#include "calc/station_owner.h"
 #include "gtkpp/bar_chart.h"
 #include "gtkpp/builder.h"
 #include "gtkpp/combo_box.h"
@@ -26,21 +30,18 @@
 #include "gtkpp/page_buffer.h"
 #include "gtkpp/spin_edit.h"
 #include "gtkpp/text_editor/text_editor.h"
-#include "net/http_limits.h"
 #include "sources/hour_chart_source.h"
 #include "sources/spot_sources.h"
-#include "sources/wsprnet/query_url.h"
 #include "spotlog/spot_log_judgement.h"
 #include "spotlog/spot_log_lines.h"
-
-class TfrmOpenings;
+#include "ui/control_table.h"
+#include "ui/download_service.h"
 
 class TfrmMain {
   public:
-    // `database` is where "Get log" asks the legacy page for spots and `wsprLive` how it reaches
-    // wspr.live; the program always uses the defaults, tests point them at servers of their own.
-    explicit TfrmMain(SpotDatabase database = {}, HttpClientLimits limits = {},
-                      WsprLiveAccess wsprLive = {});
+    // `station` is the station its fields write into, `downloads` how Get log fetches; both
+    // outlive the window.
+    TfrmMain(StationOwner& station, DownloadService& downloads);
     ~TfrmMain();
 
     void Show();
@@ -63,15 +64,15 @@ class TfrmMain {
     void SynEdit2Change();
     void btnOpeningsClick();
 
-    // The band openings window, made hidden at its first use; it lives as long as this window.
-    TfrmOpenings& Openings();
+    // What the Openings button opens; the program sets it.
+    std::function<void()> OnOpenings;
+    // Picks band `band` (an index of kBands) in the band list, as a user would.
+    void ChooseBand(std::size_t band);
 
   private:
     // Installs the font the window's controls take as global GTK styles; it must be in place
     // before the layout creates them, so it comes first.
-    struct UiFont {
-        UiFont();
-    } uiFont_;
+    UiFont uiFont_{"frmMain"};
     // The compiled-in layout; the controls below are built from it, so it comes next.
     gtkpp::Builder builder_;
 
@@ -128,66 +129,38 @@ class TfrmMain {
     void ShowHoursFrom(HourChartSource source);
 
   private:
-    // The openings window shares this window's station and mode, band list, sources and wait.
-    friend class TfrmOpenings;
-
     // One row per control of the layout, in its order: what a screen reader calls it, whether
-    // Tab stops at it, the event it raises with the handler that answers it, and its font at the
-    // design resolution. Tab visits the stops in the order of the rows. The id a test finds a
-    // control by is the one it has in the layout.
-    static constexpr const char* kUiFontFamily = "Sans";
-    static constexpr double kUiFontPixels = 12;
-    static constexpr bool kTabStop = true;
-    static constexpr bool kNoTabStop = false;
-    using Handler = void (TfrmMain::*)();
-    struct Event {
-        std::function<void()>* slot = nullptr;  // the control's event
-        Handler handler = nullptr;
-    };
-    struct Control {
-        gtkpp::Widget* widget;
-        const char* accessibleName;  // null: a label speaks its own text
-        bool tabStop = false;
-        Event event = {};
-        const char* fontFamily = kUiFontFamily;
-        double fontPixels = kUiFontPixels;
-        Event edit = {};  // a text control's changes of its text
-    };
-    std::vector<Control> Controls();
+    // Tab stops at it, the events it raises with the handlers that answer them, and its font at
+    // the design resolution. Tab visits the stops in the order of the rows. The id a test finds
+    // a control by is the one it has in the layout.
+    std::vector<ControlRow<TfrmMain>> Controls();
 
-    void SetUpControls();
-    void ConnectEvents();
+    void FillLists();
     void ShowVerdict(Verdict verdict);
     void HideVerdict();
     // A control's change during a download's wait is refused: its value goes back to what the
-    // handlers last stored, so LinkState stays in step with the controls.
+    // handlers last stored, so LinkState and the station stay in step with the controls.
     void PutBackHeldValues();
-    // Sends `request` and waits for its reply in the window's main loop, the window refusing
-    // every handler meanwhile (and the openings window its queries) and `progress` telling how
-    // the wait goes.
-    DownloadOutcome DownloadWaiting(const SpotRequest& request, std::string& page,
-                                    std::string& errorText, gtkpp::Label& progress);
-    // The openings grid again after a change of the station or the mode, when the window exists.
-    void RedrawOpenings();
+    // The station's power, gains and mode as the fields now hold them, after a handler stored
+    // them in LinkState.
+    void StoreStation();
+    // The window's view step after a change of the station or the log: the calculation, the
+    // log's judgement and the chart.
+    void ShowStation();
     void LoadSpotLog(std::vector<std::string> lines);
     // After the log of `query` is loaded: the source's 30 days of the path for the hour chart,
     // in the same wait; nothing for a source that has none.
     void FetchHoursOfPath(const SpotQuery& query);
     void ShowLogJudgement();
-    std::optional<int64_t> LogMarginOffset() const;
     std::optional<gtkpp::Rgb> SpotLogMark(int line) const;
 
-    SpotSources spotSources_;
-    HttpClientLimits limits_;
+    StationOwner& station_;
+    DownloadService& downloads_;
     SpotLogLines spotLogLines_;
     SpotLogJudgement logJudgement_;  // the spot log's lines as numbers, in step with SynEdit2
     HourChartSource hoursSource_;
     bool loadingSpotLog_ = false;  // LoadSpotLog reads the lines it loads itself
     LinkState linkState_;
-    // While "Get log" waits for the page, no handler runs, whatever path its event took (a
-    // timer, an accessibility action); the mode is held as it was when the wait began.
-    bool waiting_ = false;
-    int heldModeIndex_ = -1;
-    std::string heldModeText_;
-    std::unique_ptr<TfrmOpenings> openings_;
+    // The mode list's item as ComboBox1Change last stored it (-1: typed), for the put-back.
+    int storedModeIndex_ = -1;
 };

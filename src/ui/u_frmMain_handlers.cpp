@@ -14,16 +14,13 @@
 #include "calc/required_snr.h"
 #include "gtkpp/busy_cursor.h"
 #include "gtkpp/error_report.h"
-#include "net/http_errors.h"
 #include "net/wait_progress_text.h"
+#include "sources/bands.h"
 #include "sources/spot_sources.h"
 #include "spotlog/spot_line_pickup.h"
 #include "spotlog/str_to_int.h"
-#include "ui/main_loop_wait.h"
 #include "ui/u_frmMain.h"
-#include "ui/u_frmOpenings.h"
 #include "ui/verdict_colour.h"
-#include "ui/wait_progress.h"
 
 namespace {
 
@@ -70,8 +67,6 @@ std::vector<gtkpp::BarChart::Bar> HourBars(const std::array<HourBar, kHoursPerDa
     return bars;
 }
 
-constexpr int kHourMarksEvery = 6;
-
 }  // namespace
 
 void TfrmMain::Button1Click() {
@@ -97,9 +92,9 @@ void TfrmMain::ComboBox1Change() {
     } else {
         Label1.SetText(RequiredSnrUnknownText());
     }
-    Button1Click();
-    ShowLogJudgement();
-    RedrawOpenings();
+    storedModeIndex_ = ComboBox1.ItemIndex();
+    StoreStation();
+    ShowStation();
 }
 
 void TfrmMain::SpinEdit1Change() {
@@ -109,9 +104,8 @@ void TfrmMain::SpinEdit1Change() {
 void TfrmMain::SpinEdit2Change() {
     linkState_.TxPower = SpinEdit2.Value();
     Label5.SetText(PowerCaption(linkState_.TxPower));
-    Button1Click();
-    ShowLogJudgement();
-    RedrawOpenings();
+    StoreStation();
+    ShowStation();
 }
 
 void TfrmMain::SpinEdit3Change() {
@@ -121,16 +115,14 @@ void TfrmMain::SpinEdit3Change() {
 
 void TfrmMain::SpinEdit4Change() {
     linkState_.TxGain = SpinEdit4.Value();
-    Button1Click();
-    ShowLogJudgement();
-    RedrawOpenings();
+    StoreStation();
+    ShowStation();
 }
 
 void TfrmMain::SpinEdit5Change() {
     linkState_.SpotGain = SpinEdit5.Value();
-    Button1Click();
-    ShowLogJudgement();
-    RedrawOpenings();
+    StoreStation();
+    ShowStation();
 }
 
 void TfrmMain::Button2Click() {
@@ -142,7 +134,7 @@ void TfrmMain::Button2Click() {
         SpotSourceAt(cbSource.ItemIndex()),
         {cbBand.ItemIndex(), cbLines.ItemIndex(), leSpotterCS1.Text(), leSpotterCS.Text()}};
     std::string refusal;
-    const std::optional<SpotRequest> request = spotSources_.Request(query, refusal);
+    const std::optional<SpotRequest> request = downloads_.Sources().Request(query, refusal);
     if (!request) {
         gtkpp::ShowErrorDialog(refusal);
         return;
@@ -152,20 +144,24 @@ void TfrmMain::Button2Click() {
         // The hourglass goes on every path out of this block, exceptions
         // included; the error dialog is shown while it is still up.
         const gtkpp::BusyCursor busy;
-        std::string stream;
-        std::string errorText;
-        switch (DownloadWaiting(*request, stream, errorText, Label13)) {
-            case DownloadOutcome::Failed:
-                gtkpp::ShowErrorDialog(errorText);
+        DownloadResult fetched = downloads_.Fetch(*request, Label13);
+        switch (fetched.outcome) {
+            case DownloadResult::Outcome::Failed:
+                gtkpp::ShowErrorDialog(fetched.failure);
                 return;
-            case DownloadOutcome::GivenUp:
+            case DownloadResult::Outcome::SocketFailed:
+                // The socket layer's failures have always reached the user as the program's
+                // error report.
+                gtkpp::ShowErrorReport(fetched.failure);
+                return;
+            case DownloadResult::Outcome::GivenUp:
                 Label13.SetText(kGetLogCancelledText);
                 return;
-            case DownloadOutcome::Done:
+            case DownloadResult::Outcome::Done:
                 break;
         }
         // The page is kept once, as the page buffer's lines.
-        page = ReadSpotPage(request->source, std::exchange(stream, {}));
+        page = ReadSpotPage(request->source, std::move(fetched.reply));
         SynEdit1.LoadLines(std::move(page.lines));
     }
     // The log was just emptied, so loading all spot lines at once gives the same text, caret and
@@ -179,61 +175,41 @@ void TfrmMain::Button2Click() {
 // chart's caption says what the dialog would have said. Escape gives up this query alone.
 void TfrmMain::FetchHoursOfPath(const SpotQuery& query) {
     std::string refusal;
-    const std::optional<SpotRequest> request = spotSources_.HoursRequest(query, refusal);
+    const std::optional<SpotRequest> request = downloads_.Sources().HoursRequest(query, refusal);
     if (!request) {
         if (!refusal.empty()) {
             ShowHoursFrom(HoursNotAvailable{refusal});
         }
         return;
     }
-    // The log is already in the window; the hourglass is up again only while its 30 days come.
-    const gtkpp::BusyCursor busy;
-    std::string reply;
-    std::string errorText;
-    DownloadOutcome outcome = DownloadOutcome::Failed;
-    try {
-        outcome = DownloadWaiting(*request, reply, errorText, Label13);
-    } catch (const SocketError& error) {
-        errorText = error.what();
+    DownloadResult fetched;
+    {
+        // The log is already in the window; the hourglass is up again only while its 30 days come.
+        const gtkpp::BusyCursor busy;
+        fetched = downloads_.Fetch(*request, Label13);
     }
-    switch (outcome) {
-        case DownloadOutcome::Failed:
-            ShowHoursFrom(HoursNotAvailable{errorText});
+    switch (fetched.outcome) {
+        case DownloadResult::Outcome::Failed:
+        case DownloadResult::Outcome::SocketFailed:
+            ShowHoursFrom(HoursNotAvailable{fetched.failure});
             return;
-        case DownloadOutcome::GivenUp:
+        case DownloadResult::Outcome::GivenUp:
             ShowHoursFrom(HoursNotAvailable{std::string(kGetLogCancelledText)});
             return;
-        case DownloadOutcome::Done:
-            ShowHoursFrom(HoursOfWsprLiveReply(reply));
+        case DownloadResult::Outcome::Done:
+            ShowHoursFrom(HoursOfWsprLiveReply(fetched.reply));
             return;
     }
-}
-
-DownloadOutcome TfrmMain::DownloadWaiting(const SpotRequest& request, std::string& page,
-                                          std::string& errorText, gtkpp::Label& progress) {
-    MainLoopWait wait(Window.Handle());
-    heldModeIndex_ = ComboBox1.ItemIndex();
-    heldModeText_ = ComboBox1.Text();
-    const FlagScope waiting(waiting_);
-    const WaitProgress shown(progress, request.url.host, page);
-    return spotSources_.Download(request, page, errorText, limits_, &wait);
 }
 
 void TfrmMain::btnOpeningsClick() {
-    Openings().Show();
+    if (OnOpenings) {
+        OnOpenings();
+    }
 }
 
-TfrmOpenings& TfrmMain::Openings() {
-    if (!openings_) {
-        openings_ = std::make_unique<TfrmOpenings>(*this);
-    }
-    return *openings_;
-}
-
-void TfrmMain::RedrawOpenings() {
-    if (openings_) {
-        openings_->Redraw();
-    }
+void TfrmMain::ChooseBand(std::size_t band) {
+    cbBand.SetItemIndex(BandListIndexOf(band));
 }
 
 void TfrmMain::PutBackHeldValues() {
@@ -242,11 +218,27 @@ void TfrmMain::PutBackHeldValues() {
     SpinEdit3.SetValue(linkState_.SpotTxPower);
     SpinEdit4.SetValue(linkState_.TxGain);
     SpinEdit5.SetValue(linkState_.SpotGain);
-    if (heldModeIndex_ >= 0 && ComboBox1.ItemIndex() != heldModeIndex_) {
-        ComboBox1.SetItemIndex(heldModeIndex_);
-    } else if (heldModeIndex_ < 0 && ComboBox1.Text() != heldModeText_) {
-        ComboBox1.SetText(heldModeText_);
+    const std::string& storedMode = station_.Get().mode;
+    if (storedModeIndex_ >= 0 && ComboBox1.ItemIndex() != storedModeIndex_) {
+        ComboBox1.SetItemIndex(storedModeIndex_);
+    } else if (storedModeIndex_ < 0 && ComboBox1.Text() != storedMode) {
+        ComboBox1.SetText(storedMode);
     }
+}
+
+void TfrmMain::StoreStation() {
+    station_.Change([this](Station& station) {
+        station.txPower = linkState_.TxPower;
+        station.txGain = linkState_.TxGain;
+        station.spotGain = linkState_.SpotGain;
+        station.mode = ComboBox1.Text();
+        station.threshold = RequiredSnrForMode(ComboBox1.ItemIndex(), station.mode);
+    });
+}
+
+void TfrmMain::ShowStation() {
+    Button1Click();
+    ShowLogJudgement();
 }
 
 // The fields go into the window one at a time, so a number that does not
@@ -304,22 +296,17 @@ void TfrmMain::ShowHoursFrom(HourChartSource source) {
     ShowLogJudgement();
 }
 
-std::optional<int64_t> TfrmMain::LogMarginOffset() const {
-    if (!RequiredSnrForMode(ComboBox1.ItemIndex(), ComboBox1.Text())) {
-        return std::nullopt;
-    }
-    return MarginOffset(linkState_);
-}
-
 std::optional<gtkpp::Rgb> TfrmMain::SpotLogMark(int line) const {
-    if (const std::optional<Verdict> verdict = logJudgement_.VerdictAt(line, LogMarginOffset())) {
+    if (const std::optional<Verdict> verdict =
+            logJudgement_.VerdictAt(line, station_.MarginOffset())) {
         return VerdictColour(*verdict);
     }
     return std::nullopt;
 }
 
 void TfrmMain::ShowLogJudgement() {
-    const std::optional<int64_t> offset = LogMarginOffset();
+    const std::optional<int64_t> offset = station_.MarginOffset();
+    // For a mode none names, the counts keep judging by the threshold last stored.
     const SpotLogJudgement::Summary summary =
         logJudgement_.Summarise(ComboBox1.Text(), MarginOffset(linkState_), offset.has_value());
     lbLogSummary.SetText(summary.spots.empty() ? "" : summary.spots + "\n" + summary.margins);

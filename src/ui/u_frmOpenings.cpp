@@ -1,10 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The band openings window: creation from the compiled-in layout, event wiring and handlers.
+// The band openings window: creation from the compiled-in layout, event wiring, handlers and the
+// one step that shows its view.
 #include "ui/u_frmOpenings.h"
 
 #include <gtk/gtk.h>
 
-#include <ctime>
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -12,37 +13,17 @@
 #include "gtkpp/busy_cursor.h"
 #include "gtkpp/error_report.h"
 #include "gtkpp/user_files.h"
-#include "gtkpp/window_font.h"
-#include "net/http_errors.h"
 #include "sources/kept_openings.h"
 #include "sources/wspr_live/openings_query.h"
-#include "ui/control_table.h"
 #include "ui/kept_openings_store.h"
-#include "ui/path_map.h"
-#include "ui/u_frmMain.h"
-#include "ui/verdict_colour.h"
 
 namespace {
 
-constexpr bool kTabStop = true;
-constexpr int kHourMarksEvery = 6;
-// "Not known" is hatched in grey: spots were heard, but they do not make a verdict.
-constexpr gtkpp::Rgb kNotKnownHatch{0.45, 0.45, 0.45};
+constexpr WhileWaiting kRunsWhileWaiting = WhileWaiting::Runs;
 
-gtkpp::CellGrid::Cell GridCell(OpeningsCell cell) {
-    switch (cell.state) {
-        case CellState::NoSpots:
-            return {gtkpp::CellGrid::Fill::Empty, {}, std::move(cell.text)};
-        case CellState::NotKnown:
-            return {gtkpp::CellGrid::Fill::Hatched, kNotKnownHatch, std::move(cell.text)};
-        case CellState::Judged:
-            break;
-    }
-    return {gtkpp::CellGrid::Fill::Solid, VerdictColour(cell.verdict), std::move(cell.text)};
-}
-
-std::string Resource(const char* name) {
-    return std::string("/org/linkwise/Linkwise/") + name;
+template <std::size_t N>
+std::vector<std::string> Texts(const std::array<std::string_view, N>& table) {
+    return {table.begin(), table.end()};
 }
 
 // The window's choices in the settings folder: a file of their own, one group, a key each.
@@ -75,54 +56,59 @@ std::string ChosenItem(const gtkpp::DropDownList& list) {
                : std::string();
 }
 
-int64_t UnixSeconds(std::chrono::system_clock::time_point moment) {
-    return std::chrono::duration_cast<std::chrono::seconds>(moment.time_since_epoch()).count();
-}
-
 }  // namespace
 
-TfrmOpenings::UiFont::UiFont() {
-    gtkpp::SetWindowFont("frmOpenings", TfrmMain::kUiFontFamily,
-                         TfrmMain::kUiFontPixels * gtkpp::ScreenScaleFactor());
-}
-
-TfrmOpenings::TfrmOpenings(TfrmMain& main) : builder_(Resource("openings_window.ui")), main_(main) {
-    for (const Control& control : Controls()) {
-        control.widget->UseWindowFont(TfrmMain::kUiFontFamily, TfrmMain::kUiFontPixels);
+TfrmOpenings::TfrmOpenings(StationOwner& station, DownloadService& downloads, gtkpp::Form& parent)
+    : builder_(Resource("openings_window.ui")),
+      station_(station),
+      downloads_(downloads),
+      parent_(parent),
+      listening_(station.Listen([this] { ShowView(); })) {
+    std::vector<std::string> spans;
+    for (const OpeningsSpan& span : kOpeningsSpans) {
+        spans.emplace_back(span.label);
     }
-    NameControls(Controls());
-    Window.SetTabOrder(TabStops());
+    cbOpeningsDays.SetItems(spans, kOpeningsStartSpan);
+    cbOpeningsDirection.SetItems(Texts(kOpeningsDirectionLabels), kOpeningsStartDirection);
+    SetUpControls(Window, Controls());
     std::vector<std::string> bands;
     for (const Band& band : kBands) {
         bands.emplace_back(band.label);
     }
     pbOpeningsGrid.SetShape(std::move(bands), kHoursPerDay, kHourMarksEvery);
-    pbOpeningsGrid.SetMarkedColumn(CurrentUtcHour());
     ScaleToScreen(Window, Controls());
     RestoreChoices();
-    ConnectEvents();
+    ConnectEvents(*this, Controls(), downloads_, &TfrmOpenings::Refused);
+    station_.Change([this](Station& mine) { mine.area = leFromArea.Text(); });
     ShowKeptResult();
-    UpdatePathMap();
+    ShowView();
+    WatchTheHour();
 }
 
-std::vector<TfrmOpenings::Control> TfrmOpenings::Controls() {
+// While a download waits, a query or a change of the main window's band is refused, as every
+// handler of the main window is; showing the figures in hand is not.
+std::vector<ControlRow<TfrmOpenings>> TfrmOpenings::Controls() {
     return {
         // control, accessible name, Tab stop, events and handlers
         {&leFromArea,
          "From (my locator)",
          kTabStop,
-         {&leFromArea.OnChange, &TfrmOpenings::leFromAreaChange}},
-        {&leToArea, "To", kTabStop, {&leToArea.OnChange, &TfrmOpenings::leToAreaChange}},
+         {&leFromArea.OnChange, &TfrmOpenings::leFromAreaChange, kRunsWhileWaiting}},
+        {&leToArea,
+         "To",
+         kTabStop,
+         {&leToArea.OnChange, &TfrmOpenings::leToAreaChange, kRunsWhileWaiting}},
         {&lbOpeningsDays, nullptr},
         {&cbOpeningsDays,
          "Days",
          kTabStop,
-         {&cbOpeningsDays.OnChange, &TfrmOpenings::cbOpeningsDaysChange}},
+         {&cbOpeningsDays.OnChange, &TfrmOpenings::cbOpeningsDaysChange, kRunsWhileWaiting}},
         {&lbOpeningsDirection, nullptr},
         {&cbOpeningsDirection,
          "Direction",
          kTabStop,
-         {&cbOpeningsDirection.OnChange, &TfrmOpenings::cbOpeningsDirectionChange}},
+         {&cbOpeningsDirection.OnChange, &TfrmOpenings::cbOpeningsDirectionChange,
+          kRunsWhileWaiting}},
         {&btnGetOpenings,
          "Get openings",
          kTabStop,
@@ -130,7 +116,7 @@ std::vector<TfrmOpenings::Control> TfrmOpenings::Controls() {
         {&pbOpeningsGrid,
          "Band openings by UTC hour",
          kTabStop,
-         {&pbOpeningsGrid.OnSelect, &TfrmOpenings::pbOpeningsGridSelect},
+         {&pbOpeningsGrid.OnSelect, &TfrmOpenings::pbOpeningsGridSelect, kRunsWhileWaiting},
          {&pbOpeningsGrid.OnActivate, &TfrmOpenings::pbOpeningsGridActivate}},
         {&pbPathMap, "Path map"},
         {&lbPathMap, nullptr},
@@ -143,35 +129,47 @@ std::vector<gtkpp::Widget*> TfrmOpenings::TabStops() {
     return TabStopsOf(Controls());
 }
 
-// While either window waits for a download, a query or a change of the main window's band is
-// refused, as every handler of the main window is; showing the figures in hand is not.
-void TfrmOpenings::ConnectEvents() {
-    for (const Control& control : Controls()) {
-        for (const Event& event : {control.event, control.second}) {
-            if (!event.slot) {
-                continue;
-            }
-            const bool refusedWhileWaiting = event.handler == &TfrmOpenings::btnGetOpeningsClick ||
-                                             event.handler == &TfrmOpenings::pbOpeningsGridActivate;
-            *event.slot = [this, handler = event.handler, refusedWhileWaiting] {
-                if (refusedWhileWaiting && main_.waiting_) {
-                    return;
-                }
-                (this->*handler)();
-            };
-        }
-    }
-}
-
 void TfrmOpenings::Show() {
     Window.Present();
 }
 
-int TfrmOpenings::CurrentUtcHour() const {
-    const std::time_t now = std::chrono::system_clock::to_time_t(utcNow());
-    std::tm utc{};
-    gmtime_r(&now, &utc);
-    return utc.tm_hour;
+int64_t TfrmOpenings::UnixNow() const {
+    return std::chrono::duration_cast<std::chrono::seconds>(utcNow().time_since_epoch()).count();
+}
+
+OpeningsChoices TfrmOpenings::Choices() const {
+    return {leFromArea.Text(), leToArea.Text(), cbOpeningsDays.ItemIndex(),
+            cbOpeningsDirection.ItemIndex(), pbOpeningsGrid.Selected()};
+}
+
+void TfrmOpenings::ShowView() {
+    const OpeningsView view = OpeningsViewOf(held_, station_.MarginOffset(), Choices(), UnixNow());
+    pbOpeningsGrid.SetMarkedColumn(view.currentHour);
+    pbOpeningsGrid.SetCells(view.cells);
+    pbOpeningsGrid.SetDescription(view.description);
+    lbOpeningsCell.SetText(view.cellText);
+    // While a query waits, the caption tells how the wait goes.
+    if (!downloads_.Waiting()) {
+        lbOpeningsCaption.SetText(view.caption);
+        // The label cuts a long caption (a failure's message) to its width; the tooltip keeps it
+        // whole.
+        lbOpeningsCaption.SetTooltip(view.caption);
+    }
+    lbPathMap.SetText(view.map.label);
+    pbPathMap.SetDescription(view.map.label);
+    pbPathMap.SetScene(view.map.scene);
+}
+
+void TfrmOpenings::WatchTheHour() {
+    const int64_t nowMs =
+        std::chrono::duration_cast<std::chrono::milliseconds>(utcNow().time_since_epoch()).count();
+    hourTurn_.Start(std::chrono::milliseconds(MillisecondsToNextHour(nowMs)),
+                    [this] { HourTurned(); });
+}
+
+void TfrmOpenings::HourTurned() {
+    ShowView();
+    WatchTheHour();
 }
 
 void TfrmOpenings::btnGetOpeningsClick() {
@@ -182,86 +180,90 @@ void TfrmOpenings::btnGetOpeningsClick() {
     } catch (const LocatorError& error) {
         gtkpp::SetDialogParent(GTK_WINDOW(Window.Handle()));
         gtkpp::ShowErrorDialog(error.what());
-        gtkpp::SetDialogParent(GTK_WINDOW(main_.Window.Handle()));
+        gtkpp::SetDialogParent(GTK_WINDOW(parent_.Handle()));
         return;
     }
     leFromArea.SetText(query.from);
     leToArea.SetText(query.to);
     std::string refusal;
     const std::optional<SpotRequest> request =
-        main_.spotSources_.WsprLiveRequest(BuildOpeningsRequest(query), refusal);
+        downloads_.Sources().WsprLiveRequest(BuildOpeningsRequest(query), refusal);
     if (!request) {
-        ShowNotAvailable(refusal);
+        held_ = OpeningsHeld::NotAvailable(refusal);
+        ShowView();
         return;
     }
-    std::string reply;
-    std::string errorText;
-    DownloadOutcome outcome = DownloadOutcome::Failed;
+    DownloadResult fetched;
     {
         const gtkpp::BusyCursor busy;
-        try {
-            outcome = main_.DownloadWaiting(*request, reply, errorText, lbOpeningsCaption);
-        } catch (const SocketError& error) {
-            errorText = error.what();
-        }
+        fetched = downloads_.Fetch(*request, lbOpeningsCaption);
     }
-    switch (outcome) {
-        case DownloadOutcome::Failed:
-            ShowNotAvailable(errorText);
+    switch (fetched.outcome) {
+        case DownloadResult::Outcome::Failed:
+        case DownloadResult::Outcome::SocketFailed:
+            held_ = OpeningsHeld::NotAvailable(fetched.failure);
+            ShowView();
             return;
-        case DownloadOutcome::GivenUp:
-            ShowNotAvailable(kGetOpeningsCancelledText);
+        case DownloadResult::Outcome::GivenUp:
+            held_ = OpeningsHeld::NotAvailable(std::string(kGetOpeningsCancelledText));
+            ShowView();
             return;
-        case DownloadOutcome::Done:
+        case DownloadResult::Outcome::Done:
             break;
     }
-    OpeningsResult result{query.from, query.to, query.span,
-                          OpeningsFiguresFromWsprLiveReply(reply)};
+    KeptOpenings kept{
+        {query.from, query.to, query.span, OpeningsFiguresFromWsprLiveReply(fetched.reply)},
+        UnixNow()};
     // Kept now, not at exit: a crash or a kill later loses nothing of it.
-    KeepOpenings({result, UnixSeconds(utcNow())});
-    const std::string caption = OpeningsCaption(result);
-    ShowResult(std::move(result), caption);
+    KeepOpenings(kept);
+    ShowResult(std::move(kept), false);
 }
 
-void TfrmOpenings::ShowResult(OpeningsResult result, const std::string& caption) {
-    result_ = std::move(result);
-    lbOpeningsCaption.SetText(caption);
-    lbOpeningsCaption.SetTooltip(caption);
-    const OpeningsPlace first = FirstOpeningsPlace(
-        *result_, OpeningsDirectionAt(cbOpeningsDirection.ItemIndex()), CurrentUtcHour());
-    pbOpeningsGrid.Select({static_cast<int>(first.band), first.hour});
-    Redraw();
+void TfrmOpenings::ShowResult(KeptOpenings kept, bool saved) {
+    held_ = OpeningsHeld::Result(std::move(kept), saved);
+    const OpeningsPlace first =
+        FirstOpeningsPlace(held_.kept.result, OpeningsDirectionAt(cbOpeningsDirection.ItemIndex()),
+                           UtcHourOf(UnixNow()));
+    // Selecting raises the grid's select event, whose handler shows the view.
+    const gtkpp::CellGrid::Place place{static_cast<int>(first.band), first.hour};
+    if (place != pbOpeningsGrid.Selected()) {
+        pbOpeningsGrid.Select(place);
+    }
+    ShowView();
 }
 
-void TfrmOpenings::ShowKeptResult() {
+bool TfrmOpenings::ShowKeptResult() {
     // The caption tells how the wait goes until the query's own result replaces the grid.
-    if (main_.waiting_) {
-        return;
+    if (downloads_.Waiting()) {
+        return false;
     }
     const std::optional<std::string> from = LocatorArea(leFromArea.Text());
     const std::optional<std::string> to = LocatorArea(leToArea.Text());
     if (!from || !to) {
-        return;
+        return false;
     }
     std::optional<KeptOpenings> kept = KeptOpeningsFor(*from, *to, cbOpeningsDays.ItemIndex());
-    if (kept) {
-        const std::string caption = SavedOpeningsCaption(*kept);
-        ShowResult(std::move(kept->result), caption);
+    if (!kept) {
+        return false;
     }
+    ShowResult(std::move(*kept), true);
+    return true;
 }
 
-void TfrmOpenings::UpdatePathMap() {
-    const int hour = result_ ? pbOpeningsGrid.Selected().column : CurrentUtcHour();
-    PathMapShown shown{leFromArea.Text(), leToArea.Text(),
-                       HalfPastHourToday(UnixSeconds(utcNow()), hour)};
-    if (shown == pathMapShown_) {
+// The window never shows one pair's grid under another pair's names: other areas without a kept
+// result have none yet.
+void TfrmOpenings::AreasChanged() {
+    KeepChoices();
+    if (ShowKeptResult() || downloads_.Waiting()) {
         return;
     }
-    PathMapView view = PathMapFor(shown.from, shown.to, shown.moment);
-    pathMapShown_ = std::move(shown);
-    lbPathMap.SetText(view.label);
-    pbPathMap.SetDescription(view.label);
-    pbPathMap.SetScene(std::move(view.scene));
+    const std::optional<std::string> from = LocatorArea(leFromArea.Text());
+    const std::optional<std::string> to = LocatorArea(leToArea.Text());
+    const bool shownAreas = held_.kind == OpeningsHeld::Kind::Result && from && to &&
+                            held_.kept.result.from == *from && held_.kept.result.to == *to;
+    if (!shownAreas) {
+        held_ = OpeningsHeld::NoneYet();
+    }
 }
 
 void TfrmOpenings::RestoreChoices() {
@@ -301,66 +303,33 @@ void TfrmOpenings::KeepChoices() {
 }
 
 void TfrmOpenings::leFromAreaChange() {
-    KeepChoices();
-    ShowKeptResult();
-    UpdatePathMap();
+    AreasChanged();
+    station_.Change([this](Station& mine) { mine.area = leFromArea.Text(); });
+    ShowView();
 }
 
 void TfrmOpenings::leToAreaChange() {
-    KeepChoices();
-    ShowKeptResult();
-    UpdatePathMap();
+    AreasChanged();
+    ShowView();
 }
 
 void TfrmOpenings::cbOpeningsDaysChange() {
     KeepChoices();
     ShowKeptResult();
-    UpdatePathMap();
-}
-
-void TfrmOpenings::ShowNotAvailable(std::string_view message) {
-    result_.reset();
-    const std::string caption = OpeningsNotAvailableCaption(message);
-    lbOpeningsCaption.SetText(caption);
-    // The label cuts a long message to its width; the tooltip keeps it whole.
-    lbOpeningsCaption.SetTooltip(caption);
-    Redraw();
+    ShowView();
 }
 
 void TfrmOpenings::cbOpeningsDirectionChange() {
     KeepChoices();
-    Redraw();
+    ShowView();
 }
 
 void TfrmOpenings::pbOpeningsGridSelect() {
-    const gtkpp::CellGrid::Place place = pbOpeningsGrid.Selected();
-    lbOpeningsCell.SetText(pbOpeningsGrid.CellAt(place).text);
-    UpdatePathMap();
+    ShowView();
 }
 
 void TfrmOpenings::pbOpeningsGridActivate() {
-    main_.cbBand.SetItemIndex(
-        BandListIndexOf(static_cast<std::size_t>(pbOpeningsGrid.Selected().row)));
-}
-
-void TfrmOpenings::Redraw() {
-    pbOpeningsGrid.SetMarkedColumn(CurrentUtcHour());
-    if (!result_) {
-        pbOpeningsGrid.SetCells({});
-        pbOpeningsGrid.SetDescription("");
-        lbOpeningsCell.SetText("");
-        return;
+    if (OnBandChosen) {
+        OnBandChosen(static_cast<std::size_t>(pbOpeningsGrid.Selected().row));
     }
-    const std::optional<int64_t> offset = main_.LogMarginOffset();
-    const OpeningsDirection direction = OpeningsDirectionAt(cbOpeningsDirection.ItemIndex());
-    std::vector<gtkpp::CellGrid::Cell> cells;
-    cells.reserve(kBands.size() * kHoursPerDay);
-    for (std::size_t band = 0; band < kBands.size(); ++band) {
-        for (int hour = 0; hour < kHoursPerDay; ++hour) {
-            cells.push_back(GridCell(OpeningsCellAt(*result_, direction, band, hour, offset)));
-        }
-    }
-    pbOpeningsGrid.SetCells(std::move(cells));
-    pbOpeningsGrid.SetDescription(OpeningsDescription(*result_, direction, offset));
-    pbOpeningsGridSelect();
 }

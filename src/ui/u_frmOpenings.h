@@ -1,37 +1,38 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // TfrmOpenings: the band openings window beside the main window. It owns its controls (the two
-// areas, the span, the direction, Get openings, the grid of bands by UTC hour, the selected
-// cell's text, the caption, and the map of the path with its label), asks wspr.live through the
-// main window's sources and wait, judges with the main window's station and mode, and sets the
-// main window's band. Each result is kept in the user's cache folder as it arrives and shown again
-// when the window names it; the window's choices are kept in the user's settings folder. The
-// query, the figures, the texts and the map's geometry live in sources/ and calc/; nothing here
-// computes more than which cell to show how. Closing it hides it; it lives as long as the main
-// window.
+// areas, the span, the direction, Get openings, the grid of bands by UTC hour, the selected cell's
+// text, the caption, and the map of the path with its label), asks wspr.live through the shared
+// download service, judges with the shared station (its From area is the station's) and tells
+// the program which band the user chose on the grid. Each result is kept in the user's cache folder
+// as it arrives and shown again when the window names it; the window's choices are kept in the
+// user's settings folder. Every handler ends in one view step that shows OpeningsViewOf; the
+// query, the figures, the texts and the map's geometry live in sources/ and calc/. It knows no
+// other window. Closing it hides it.
 #pragma once
 
 #include <chrono>
-#include <cstdint>
+#include <cstddef>
 #include <functional>
-#include <optional>
-#include <string>
 #include <string_view>
 #include <vector>
 
+#include "calc/station_owner.h"
 #include "gtkpp/builder.h"
 #include "gtkpp/cell_grid.h"
 #include "gtkpp/controls.h"
 #include "gtkpp/drop_down_list.h"
 #include "gtkpp/form.h"
+#include "gtkpp/timeout.h"
 #include "gtkpp/world_map.h"
-#include "sources/openings.h"
-
-class TfrmMain;
+#include "ui/control_table.h"
+#include "ui/download_service.h"
+#include "ui/openings_view.h"
 
 class TfrmOpenings {
   public:
-    // Built hidden; `main` is the window whose station, mode, band list, sources and wait it uses.
-    explicit TfrmOpenings(TfrmMain& main);
+    // Built hidden. `station` and `downloads` are shared with the program and outlive the window;
+    // `parent` is the window its dialogs go back to.
+    TfrmOpenings(StationOwner& station, DownloadService& downloads, gtkpp::Form& parent);
 
     // Shows the window and brings it to the front.
     void Show();
@@ -46,19 +47,18 @@ class TfrmOpenings {
     void cbOpeningsDirectionChange();
     void pbOpeningsGridSelect();
     void pbOpeningsGridActivate();
+    // A UTC hour turned: the current hour moves on, without a query.
+    void HourTurned();
 
-    // The grid and the selected cell's text again, for the main window's mode, power and gains as
-    // they stand now: no query.
-    void Redraw();
+    // The band (an index of kBands) the user activated on the grid; the program sets it.
+    std::function<void(std::size_t band)> OnBandChosen;
 
     // The clock the current UTC hour is read from; tests set one of their own.
     std::function<std::chrono::system_clock::time_point()> utcNow = std::chrono::system_clock::now;
 
   private:
     // The window's font as a GTK style for its widgets; in place before the layout creates them.
-    struct UiFont {
-        UiFont();
-    } uiFont_;
+    UiFont uiFont_{"frmOpenings"};
     gtkpp::Builder builder_;
 
   public:
@@ -80,45 +80,33 @@ class TfrmOpenings {
   private:
     // One row per control of the layout, in its order: what a screen reader calls it, whether Tab
     // stops at it, and the events it raises with the handlers that answer them.
-    using Handler = void (TfrmOpenings::*)();
-    struct Event {
-        std::function<void()>* slot = nullptr;
-        Handler handler = nullptr;
-    };
-    struct Control {
-        gtkpp::Widget* widget;
-        const char* accessibleName;  // null: a label speaks its own text
-        bool tabStop = false;
-        Event event = {};
-        Event second = {};
-    };
-    std::vector<Control> Controls();
-    void ConnectEvents();
+    std::vector<ControlRow<TfrmOpenings>> Controls();
+    // A handler refused during a wait has nothing to put back here.
+    void Refused() {}
 
-    // A failure of Get openings: no grid, and the caption says why.
-    void ShowNotAvailable(std::string_view message);
-    // A result in the grid, the cell selected first where its figures say, and its caption.
-    void ShowResult(OpeningsResult result, const std::string& caption);
-    int CurrentUtcHour() const;
-
-    // The map and its label for the typed areas and the selected cell's hour (the current hour
-    // without a result).
-    void UpdatePathMap();
-    // The result kept for the areas and days the window names, when there is one.
-    void ShowKeptResult();
+    // The one view step: shows OpeningsViewOf for what the window holds now.
+    void ShowView();
+    // The result kept for the areas and span the window names, when there is one and no query
+    // waits; whether it was shown.
+    bool ShowKeptResult();
+    // After an edit of From or To: the result kept for them, the one shown when it is theirs, or
+    // none yet.
+    void AreasChanged();
+    // A result in the grid, the cell selected first where its figures say.
+    void ShowResult(KeptOpenings kept, bool saved);
+    // Schedules HourTurned at the next turn of a UTC hour.
+    void WatchTheHour();
+    int64_t UnixNow() const;
+    OpeningsChoices Choices() const;
     // The window's choices from the settings folder, and back into it.
     void RestoreChoices();
     void KeepChoices();
 
-    TfrmMain& main_;
-    std::optional<OpeningsResult> result_;
-    // What the path map shows: the two typed texts and the moment. A redraw of the grid for
-    // another power or mode leaves them as they are, and the map is not worked out again.
-    struct PathMapShown {
-        std::string from;
-        std::string to;
-        int64_t moment = 0;
-        bool operator==(const PathMapShown&) const = default;
-    };
-    std::optional<PathMapShown> pathMapShown_;
+    StationOwner& station_;
+    DownloadService& downloads_;
+    gtkpp::Form& parent_;
+    OpeningsHeld held_;
+    gtkpp::Timeout hourTurn_;
+    // Last, so that a change of the station never reaches a window half built or half gone.
+    StationOwner::Listening listening_;
 };

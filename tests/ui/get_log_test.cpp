@@ -168,7 +168,7 @@ TEST_F(GetLogTest, AStatusOtherThan200ShowsTheErrorDialogWithTheHourglassUp) {
 
 TEST_F(GetLogTest, ASocketFailureGoesToTheGenericErrorReport) {
     RefusingPort refusing;
-    frm.reset();
+    Close();
     Open(SpotDatabase{"127.0.0.1", refusing.Port()});
     gtktest::SeenDialog seen;
     gtktest::AnswerNextDialog("OK", &seen);

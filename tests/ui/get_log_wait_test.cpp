@@ -220,7 +220,7 @@ TEST_F(GetLogWaitTest, AServerThatNeverFinishesIsGivenUpAfterTheOverallLimit) {
     HttpClientLimits limits;
     limits.stallTimeout = 1000ms;
     limits.overallTimeout = 1200ms;
-    frm.reset();
+    Close();
     Open(server.Database(), limits);
     server.ReplySlowly(FakeSpotServer::Ok200(MakeSpotPage(3)), 0ms, 300ms);
     gtktest::SeenDialog seen;
@@ -308,7 +308,7 @@ class GetLogSilentResolverTest : public GetLogWaitTest {
   protected:
     void SetUp() override {
         GetLogWaitTest::SetUp();
-        frm.reset();
+        Close();
         Open(SpotDatabase{SilentResolver::kHost, 80});
     }
 

@@ -12,8 +12,8 @@
 #include <memory>
 #include <string>
 
+#include "app/linkwise_app.h"
 #include "support/gtk/gtk_test_support.h"
-#include "ui/u_frmMain.h"
 
 class MainWindowTest : public testing::Test {
   protected:
@@ -44,16 +44,22 @@ class MainWindowTest : public testing::Test {
         g_object_set(gtk_settings_get_default(), "gtk-xft-dpi", dpi * 1024, nullptr);
     }
     void TearDown() override {
-        frm.reset();
+        Close();
         gtktest::Flush();
         std::filesystem::remove_all(userFolders_);
     }
 
     void Open(SpotDatabase database = {}, HttpClientLimits limits = {},
               WsprLiveAccess wsprLive = {}) {
-        frm = std::make_unique<TfrmMain>(std::move(database), limits, std::move(wsprLive));
+        app = std::make_unique<LinkwiseApp>(std::move(database), limits, std::move(wsprLive));
+        frm = &app->Main();
         frm->Show();
         gtktest::Flush();
+    }
+    // Ends the program's windows, as quitting would.
+    void Close() {
+        frm = nullptr;
+        app.reset();
     }
 
     // "no", "maybe", "yes", or the names of all pictures showing, joined.
@@ -68,6 +74,7 @@ class MainWindowTest : public testing::Test {
         return shown;
     }
 
-    std::unique_ptr<TfrmMain> frm;
+    std::unique_ptr<LinkwiseApp> app;
+    TfrmMain* frm = nullptr;  // the program's main window
     std::filesystem::path userFolders_;
 };

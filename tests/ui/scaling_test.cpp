@@ -130,10 +130,10 @@ TEST_F(ScalingTest, OtherWindowsKeepTheThemeFont) {
 
 TEST_F(ScalingTest, AWindowOpenedAgainAtAnotherResolutionTakesItsFonts) {
     OpenAt(96);
-    frm.reset();
+    Close();
     OpenAt(144);
     ExpectDrawnFonts("Sans 18px", "Courier New 24px");
-    frm.reset();
+    Close();
     OpenAt(96);
     ExpectDrawnFonts("Sans 12px", "Courier New 16px");
 }
@@ -267,7 +267,7 @@ TEST_F(ScalingTest, CaptionsSitAboveTheirEditsAndImagesAtTheTopLeftOfTheirContro
     int openAt = 0;
     for (const auto& c : cases) {
         if (c.dpi != openAt) {
-            frm.reset();
+            Close();
             OpenAt(c.dpi);
             openAt = c.dpi;
         }
@@ -311,7 +311,8 @@ class FreshScreenAt144Dpi : public testing::Test {
     }
 
     void TearDown() override {
-        frm.reset();
+        frm = nullptr;
+        app.reset();
         if (display_) {
             gdk_display_manager_set_default_display(gdk_display_manager_get(), previous_);
             gdk_display_close(display_);
@@ -325,11 +326,13 @@ class FreshScreenAt144Dpi : public testing::Test {
     GPid server_ = 0;
     GdkDisplay* display_ = nullptr;
     GdkDisplay* previous_ = nullptr;
-    std::unique_ptr<TfrmMain> frm;
+    std::unique_ptr<LinkwiseApp> app;
+    TfrmMain* frm = nullptr;
 };
 
 TEST_F(FreshScreenAt144Dpi, TheControlsDrawInFontsScaledToIt) {
-    frm = std::make_unique<TfrmMain>();
+    app = std::make_unique<LinkwiseApp>();
+    frm = &app->Main();
     frm->Show();
     gtktest::Flush();
     EXPECT_EQ(frm->SpinEdit2.FontPixels(), 18);

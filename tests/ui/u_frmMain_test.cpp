@@ -139,7 +139,7 @@ TEST_F(MainWindowTest, OnlyOwnPowerAndGainsRecalculateAtOnce) {
         {&TfrmMain::SpinEdit5, 3, "Calculated SNR for WSPR: 22dB"},
     };
     for (const auto& c : cases) {
-        frm.reset();
+        Close();
         Open();
         ((*frm).*c.field).SetValue(c.value);
         EXPECT_EQ(frm->Label13.Text(), c.label13) << "value " << c.value;
@@ -409,7 +409,7 @@ TEST_F(MainWindowTest, KeysTypedIntoASpinField) {
     };
     GtkClipboard* clipboard = gtk_clipboard_get(GDK_SELECTION_CLIPBOARD);
     for (const auto& c : cases) {
-        frm.reset();
+        Close();
         Open();
         GtkWidget* spin = ((*frm).*c.field).Handle();
         gtk_window_present(GTK_WINDOW(frm->Window.Handle()));

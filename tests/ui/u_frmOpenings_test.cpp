@@ -120,7 +120,7 @@ class OpeningsWindowTest : public MainWindowTest {
     // clock of the rate rule in the test's hands; the openings window opened from it, its UTC
     // hour 14.
     void OpenOn(int port) {
-        frm.reset();
+        Close();
         WsprLiveAccess access;
         access.testAddress = "127.0.0.1:" + std::to_string(port);
         access.testAuthority = servers->authority;
@@ -130,7 +130,7 @@ class OpeningsWindowTest : public MainWindowTest {
         Open(servers->fake.Database(), limits, std::move(access));
         frm->btnOpenings.Click();
         gtktest::Flush();
-        openings = &frm->Openings();
+        openings = &app->Openings();
         SetUtcHour(14);
         fakeRequestsBefore = servers->fake.Requests().size();
     }
@@ -540,7 +540,7 @@ TEST_F(OpeningsWindowTest, TheButtonShowsOneWindowThatClosingHides) {
     EXPECT_TRUE(frm->Window.IsVisible());
     frm->btnOpenings.Click();
     gtktest::Flush();
-    EXPECT_EQ(&frm->Openings(), openings);
+    EXPECT_EQ(&app->Openings(), openings);
     EXPECT_TRUE(openings->Window.IsVisible());
 }
 
@@ -585,6 +585,41 @@ TEST_F(OpeningsWindowTest, ThePathMapFollowsTheAreasAndTheSelectedCellWithoutAQu
     gtktest::Flush();  // drawn on the screen too
 }
 
+// Other areas than the grid's, with nothing kept for them: the grid, the cell text and the
+// caption leave the old pair, and the map shows the new one.
+TEST_F(OpeningsWindowTest, NewAreasWithoutAResultNeverShowTheOldPairsGrid) {
+    ASSERT_EQ(GetOpenings("FN42", "JO"), "");
+    ASSERT_NE(Description(), "");
+    openings->leToArea.SetText("ja");
+    EXPECT_EQ(Caption(), "No openings yet from FN42 to JA: press Get openings");
+    EXPECT_EQ(Description(), "");
+    EXPECT_EQ(Cell(), "");
+    EXPECT_EQ(openings->pbOpeningsGrid.CellAt({k20mRow, 14}).fill, gtkpp::CellGrid::Fill::Empty);
+    EXPECT_EQ(openings->lbPathMap.Text().rfind("FN42 to JA: ", 0), 0u)
+        << openings->lbPathMap.Text();
+    // Back to the pair of the kept result: it shows again.
+    openings->leToArea.SetText("JO");
+    EXPECT_EQ(Caption(),
+              "Saved at 2024-10-04 14:00 UTC: 5 spots from FN42 to JO, 1 from JO to FN42");
+    EXPECT_NE(Description(), "");
+}
+
+// When a UTC hour turns with the window open, the current hour moves on without a query: the
+// grid's marked column and, without a chosen cell, the map's hour.
+TEST_F(OpeningsWindowTest, TheCurrentHourMovesOnWhenAnHourTurns) {
+    const int64_t day = int64_t{20000} * 86400;  // the fixture's UTC day
+    openings->leFromArea.SetText("FN42");
+    openings->leToArea.SetText("JO");
+    EXPECT_EQ(openings->pbOpeningsGrid.MarkedColumn(), 14);
+    const long queries = QueriesBegun(servers->clickHouse);
+    SetUtcHour(15);
+    openings->HourTurned();
+    EXPECT_EQ(openings->pbOpeningsGrid.MarkedColumn(), 15);
+    EXPECT_EQ(openings->pbPathMap.Scene().daylight,
+              PathMapFor("FN42", "JO", day + 15 * 3600 + 1800).scene.daylight);
+    EXPECT_EQ(QueriesBegun(servers->clickHouse), queries + 1);  // only the count's own reading
+}
+
 // A result is kept as it arrives; the next run of the window shows it, with when it arrived, for
 // the areas and days it restores, without asking the server.
 TEST_F(OpeningsWindowTest, AKeptResultIsShownByTheNextRunWithoutAQuery) {
@@ -618,9 +653,9 @@ TEST_F(OpeningsWindowTest, AreasAndDaysThatNameAKeptResultShowIt) {
     const long queries = QueriesBegun(servers->clickHouse);
     openings->leFromArea.SetText("fn42");
     openings->leToArea.SetText("JO");
-    // Nothing kept for 24 hours of these: what was shown stays.
-    EXPECT_EQ(Caption(),
-              "Last 24 hours on wspr.live: 1 spot from EM10 to IO91, 0 from IO91 to EM10");
+    // Nothing kept for 24 hours of these: no grid, and the caption says so.
+    EXPECT_EQ(Caption(), "No openings yet from FN42 to JO: press Get openings");
+    EXPECT_EQ(Description(), "");
     openings->cbOpeningsDays.SetItemIndex(2);
     EXPECT_EQ(Caption(),
               "Saved at 2024-10-04 14:00 UTC: 5 spots from FN42 to JO, 1 from JO to FN42");

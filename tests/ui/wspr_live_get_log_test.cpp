@@ -80,7 +80,7 @@ class WsprLiveGetLogTest : public MainWindowTest {
     // The window with wspr.live reached on `port` of 127.0.0.1, the test CA trusted and the clock
     // of the rate rule in the test's hands.
     void OpenOn(int port) {
-        frm.reset();
+        Close();
         WsprLiveAccess access;
         access.testAddress = "127.0.0.1:" + std::to_string(port);
         access.testAuthority = servers->authority;
