@@ -1,9 +1,10 @@
 #!/bin/sh
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Refuses an include that crosses the program's layers: each folder of src/ may include only the
-# folders its row below names (and the C++ and C libraries), and only src/net/'s .cpp files may
-# include libcurl's header. Run by the build on every change of a source file, and by a test on a
-# tree made to break the rules. Prints each crossing and fails when there is one.
+# folders its row below names (and the C++ and C libraries), only src/net/'s .cpp files may
+# include libcurl's header and only src/gtkpp/'s .cpp files libnotify's. Run by the build on every
+# change of a source file, and by a test on a tree made to break the rules. Prints each crossing
+# and fails when there is one.
 # Usage: check-layers.sh <src folder>
 set -eu
 src=${1:?usage: check-layers.sh <src folder>}
@@ -52,6 +53,13 @@ BEGIN {
     if (included ~ /^curl\//) {
         if (file !~ /^net\/.*\.cpp$/) {
             print file ": includes libcurl'"'"'s header <" included "> (only src/net/*.cpp may)"
+            failed = 1
+        }
+        next
+    }
+    if (included ~ /^libnotify\//) {
+        if (file !~ /^gtkpp\/[^\/]*\.cpp$/) {
+            print file ": includes libnotify'"'"'s header <" included "> (only src/gtkpp/*.cpp may)"
             failed = 1
         }
         next

@@ -8,23 +8,25 @@
 # nothing is missing. Works as root or through sudo.
 set -eu
 
-# Compiler and build tools, the libraries' headers, gdk-pixbuf-pixdata for the pictures,
-# rsvg-convert for the theme icons, file and dpkg-shlibdeps for CPack's Debian package, the
-# fonts: the window's "Sans" is DejaVu Sans, the proportional font its layout is made for
-# (without it fontconfig may pick a monospaced one), and the spot log asks for Courier New; and
-# the day and night pictures of the world the path map shows.
+# Compiler and build tools, the libraries' headers (libnotify's for the watch's desktop
+# notifications among them), gdk-pixbuf-pixdata for the pictures, rsvg-convert for the theme
+# icons, file and dpkg-shlibdeps for CPack's Debian package, the fonts: the window's "Sans" is
+# DejaVu Sans, the proportional font its layout is made for (without it fontconfig may pick a
+# monospaced one), and the spot log asks for Courier New; and the day and night pictures of the
+# world the path map shows.
 BUILD_PACKAGES="g++ cmake ninja-build make pkg-config
-libgtk2.0-dev libglib2.0-dev-bin libgdk-pixbuf2.0-bin libcurl4-openssl-dev libx11-dev
+libgtk2.0-dev libglib2.0-dev-bin libgdk-pixbuf2.0-bin libcurl4-openssl-dev libx11-dev libnotify-dev
 librsvg2-bin dpkg-dev file fonts-dejavu-core fonts-liberation xplanet-images"
 
 # GoogleTest and Google Benchmark, the locale sources for the comma-locale test, a virtual X
 # display, the accessibility bus for the tests that drive the running program, the freedesktop
-# validators, lintian, hardening-check (devscripts) and groff for the package checks, and a
+# validators, lintian, hardening-check (devscripts) and groff for the package checks, a
 # ClickHouse server with a TLS front (stunnel4, openssl for the test CA) that stand in for the
-# wspr.live database.
+# wspr.live database, and python3-dbusmock's notification service, run on a private session bus
+# (dbus) to receive the watch's notifications.
 TEST_PACKAGES="libgtest-dev libgmock-dev libbenchmark-dev locales
 xvfb xauth
-dbus at-spi2-core libatk-adaptor libgail-common python3-pyatspi
+dbus at-spi2-core libatk-adaptor libgail-common python3-pyatspi python3-dbusmock
 appstream desktop-file-utils lintian devscripts groff-base
 clickhouse-server stunnel4 openssl"
 

@@ -41,9 +41,10 @@ fi
 
 # What the program needs at run time beyond what it links: libcurl, loaded by name on the first
 # download, the system's certificate store that wspr.live's certificate is checked against, and
-# the proportional font the window is laid out for.
+# the proportional font the window is laid out for; and libnotify, which it links, for the band
+# watch's notifications.
 depends=$(dpkg-deb -f "$deb" Depends)
-for needed in libcurl4 ca-certificates fonts-dejavu-core; do
+for needed in libcurl4 ca-certificates fonts-dejavu-core libnotify4; do
     case ", $depends," in
         *", $needed "* | *", $needed,"*) ;;
         *) fail "the package does not depend on $needed: $depends" ;;

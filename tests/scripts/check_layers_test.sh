@@ -1,8 +1,8 @@
 #!/bin/sh
 # SPDX-License-Identifier: GPL-3.0-or-later
 # check-layers.sh on scratch trees: a tree that keeps the layers passes, and each kind of crossing
-# (libcurl's header outside src/net/*.cpp, one source including the other, the core including a
-# source) fails with a line naming the file.
+# (libcurl's header outside src/net/*.cpp, libnotify's outside src/gtkpp/*.cpp, one source
+# including the other, the core including a source) fails with a line naming the file.
 # Usage: check_layers_test.sh SOURCE_DIR
 set -u
 
@@ -21,7 +21,8 @@ trap 'rm -rf "$scratch"' EXIT
 make_tree() {
     rm -rf "$scratch/src"
     mkdir -p "$scratch/src/text" "$scratch/src/spotlog" "$scratch/src/net" \
-        "$scratch/src/sources/wsprnet" "$scratch/src/sources/wspr_live" "$scratch/src/ui"
+        "$scratch/src/sources/wsprnet" "$scratch/src/sources/wspr_live" "$scratch/src/gtkpp" \
+        "$scratch/src/ui"
     printf '#include <string>\n' >"$scratch/src/text/utf8.h"
     printf '#include "text/utf8.h"\n' >"$scratch/src/spotlog/spot_lines.h"
     printf '#include <curl/curl.h>\n#include "net/http_client.h"\n' >"$scratch/src/net/http_client.cpp"
@@ -32,6 +33,9 @@ make_tree() {
     printf '#include "sources/spot_sources.h"\n#include "sources/wspr_live/query.h"\n' \
         >"$scratch/src/sources/wspr_live/query.cpp"
     printf '#include <sys/types.h>\n' >"$scratch/src/sources/wspr_live/query.h"
+    printf '#include <string>\n#include "text/utf8.h"\n' >"$scratch/src/gtkpp/desktop_notifier.h"
+    printf '#include <libnotify/notify.h>\n#include "gtkpp/desktop_notifier.h"\n' \
+        >"$scratch/src/gtkpp/desktop_notifier.cpp"
     printf '#include "sources/wsprnet/query_url.h"\n#include "net/http_client.h"\n' \
         >"$scratch/src/ui/u_frmMain.h"
 }
@@ -61,6 +65,10 @@ check "libcurl in the window" ui/u_frmMain.h '#  include <curl/multi.h>' \
     "ui/u_frmMain.h: includes libcurl's header <curl/multi.h>"
 check "libcurl in a source" sources/spot_sources.h '#include <curl/curl.h>' \
     "sources/spot_sources.h: includes libcurl's header"
+check "libnotify in a header of src/gtkpp" gtkpp/desktop_notifier.h '#include <libnotify/notify.h>' \
+    "gtkpp/desktop_notifier.h: includes libnotify's header <libnotify/notify.h>"
+check "libnotify in the window" ui/u_frmMain.h '#include <libnotify/notification.h>' \
+    "ui/u_frmMain.h: includes libnotify's header <libnotify/notification.h>"
 check "wspr.live including the legacy page" sources/wspr_live/query.cpp \
     '#include "sources/wsprnet/query_url.h"' \
     "sources/wspr_live/query.cpp: includes \"sources/wsprnet/query_url.h\", but sources/wspr_live/ may not include sources/wsprnet/"
