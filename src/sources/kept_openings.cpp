@@ -128,6 +128,8 @@ bool ReadLine(std::string_view line, OpeningsResult& result) {
     if (!band || !way || !hour || *hour < 0 || *hour >= kHoursPerDay) {
         return false;
     }
+    // The four numbers after band, way and hour: count, p10, median and p90, or usual paths,
+    // heard paths, delta and recent paths.
     const auto a = Number<int>(words[first + 3]);
     const auto b = Number<int64_t>(words[first + 4]);
     const auto c = Number<int64_t>(words[first + 5]);
