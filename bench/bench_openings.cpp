@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The band openings: wspr.live's openings query beside the spot query on the tests' ClickHouse
-// server seeded with 1,000,000 spots over 30 days on the 14 bands, and the window's own work on the
-// result: the reply read into figures, the grid built and drawn, and a step of the own power in the
-// main window with the openings window open, to idle.
+// The band openings: wspr.live's openings query beside the comparison of now against usual and the
+// spot query on the tests' ClickHouse server seeded with 1,000,000 spots over 30 days on the 14
+// bands, and the window's own work on the result: the reply read into figures, the grid built and
+// drawn, and a step of the own power in the main window with the openings window open, to idle.
 //
 // The server is reached as the program reaches wspr.live: through the tests' stunnel front under
 // db1.wspr.live's name with a certificate of the tests' CA, by the real windows. The server-side
@@ -24,6 +24,7 @@
 #include "../tests/support/clickhouse/wspr_rx_table.h"
 #include "app/linkwise_app.h"
 #include "drain_main_loop.h"
+#include "sources/wspr_live/now_query.h"
 #include "sources/wspr_live/openings_query.h"
 #include "sources/wspr_live/query.h"
 #include "sources/wspr_live/reply.h"
@@ -117,6 +118,19 @@ int main(int argc, char** argv) {
                                  })
         ->UseRealTime()
         ->Unit(benchmark::kMillisecond);
+    // The second request of a Get openings over 7 or 30 days.
+    const HttpUrl comparison = *BuildComparisonRequest(kOpenings);
+    const std::string comparisonReply = Ask(server, comparison);
+    benchmark::RegisterBenchmark("ComparisonQuery/1000000",
+                                 [&](benchmark::State& state) {
+                                     std::size_t bytes = 0;
+                                     for (auto _ : state) {
+                                         bytes = Ask(server, comparison).size();
+                                     }
+                                     state.counters["reply bytes"] = static_cast<double>(bytes);
+                                 })
+        ->UseRealTime()
+        ->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark(
         "SpotQuery/1000000",
         [&](benchmark::State& state) {
@@ -134,6 +148,12 @@ int main(int argc, char** argv) {
             benchmark::DoNotOptimize(OpeningsFiguresFromWsprLiveReply(reply));
         }
         state.counters["reply bytes"] = static_cast<double>(reply.size());
+    })->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark("ComparisonReplyRead", [&](benchmark::State& state) {
+        for (auto _ : state) {
+            benchmark::DoNotOptimize(ComparisonsFromWsprLiveReply(comparisonReply));
+        }
+        state.counters["reply bytes"] = static_cast<double>(comparisonReply.size());
     })->Unit(benchmark::kMicrosecond);
     // The cells, the description and the selected cell's text made again and the grid drawn.
     benchmark::RegisterBenchmark("OpeningsGridDrawn",

@@ -22,6 +22,8 @@ constexpr Rgb kFrame{0.63, 0.63, 0.63};
 constexpr Rgb kText{0.20, 0.20, 0.20};
 constexpr Rgb kMark{0.15, 0.35, 0.85};
 constexpr Rgb kSelection{0.0, 0.0, 0.0};
+constexpr Rgb kCorner{0.0, 0.0, 0.0};
+constexpr Rgb kCornerEdge{1.0, 1.0, 1.0};
 constexpr double kLabelGap = 4;
 constexpr double kHatchStep = 4;
 
@@ -73,6 +75,28 @@ gboolean OnQueryTooltip(GtkWidget*, gint x, gint y, gboolean keyboard, GtkToolti
 gboolean OnFocusChange(GtkWidget* widget, GdkEventFocus*, gpointer) {
     gtk_widget_queue_draw(widget);
     return FALSE;
+}
+
+// The corner's triangle of the cell at x, y, black edged in white so that it shows on any fill.
+void DrawCorner(cairo_t* cr, CellGrid::Corner corner, double x, double y, double width,
+                double height) {
+    if (corner == CellGrid::Corner::None) {
+        return;
+    }
+    const double size = std::floor(std::min(width, height) * 0.5);
+    const double right = x + width - 2;
+    const double top = y + 2;
+    const double tip = corner == CellGrid::Corner::Up ? top : top + size;
+    const double base = corner == CellGrid::Corner::Up ? top + size : top;
+    cairo_move_to(cr, right - size / 2, tip);
+    cairo_line_to(cr, right, base);
+    cairo_line_to(cr, right - size, base);
+    cairo_close_path(cr);
+    SetColour(cr, kCorner);
+    cairo_fill_preserve(cr);
+    SetColour(cr, kCornerEdge);
+    cairo_set_line_width(cr, 1.0);
+    cairo_stroke(cr);
 }
 
 }  // namespace
@@ -264,6 +288,7 @@ void CellGrid::Draw(const GdkEventExpose& event) {
                 }
                 cairo_stroke(cr);
             }
+            DrawCorner(cr, cell.corner, x, y, g.cellWidth, g.cellHeight);
             cairo_restore(cr);
         }
     }

@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // CellGrid: a grid of coloured cells on a GtkDrawingArea of the layout, with a label before each
 // row and numbers under every n-th column. A cell is empty (grey), filled with a colour, or
-// hatched in one; one column may be marked and one cell is selected (outlined). It takes the
+// hatched in one, and may carry a small triangle in its top right corner pointing up or down; one
+// column may be marked and one cell is selected (outlined). It takes the
 // focus: the arrow keys move the selection a cell at a time, stopping at the edges, a click selects
 // a cell, and Enter or a double-click activates the selected one. The tooltip gives the text of
 // the cell under the pointer, the accessible description is a text the owner gives. It knows
@@ -25,10 +26,12 @@ class Builder;
 class CellGrid : public Widget {
   public:
     enum class Fill { Empty, Solid, Hatched };
+    enum class Corner { None, Up, Down };
     struct Cell {
         Fill fill = Fill::Empty;
         Rgb colour;        // with Solid and Hatched
         std::string text;  // the tooltip
+        Corner corner = Corner::None;
     };
     struct Place {
         int row = 0;

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The kept openings' text: a header, one line per band, way and hour with spots, and an end mark.
+// The kept openings' text: a header, one line per band, way and hour with spots, one per band, way
+// and hour compared, and an end mark.
 #include "sources/kept_openings.h"
 
 #include <charconv>
@@ -14,6 +15,8 @@ namespace {
 constexpr std::string_view kFirstLine = "Linkwise kept openings 1";
 constexpr std::string_view kEndLine = "end";
 constexpr std::array<std::string_view, 2> kWays{"A>B", "B>A"};
+constexpr std::string_view kNewestKey = "newest";
+constexpr std::string_view kComparedWord = "compared";
 
 // A field or square as the window shows it: upper case, nothing around it.
 bool IsShownArea(std::string_view text) {
@@ -87,6 +90,63 @@ std::optional<std::string_view> ValueOf(std::string_view line, std::string_view 
     return line.substr(key.size() + 1);
 }
 
+// "compared 20m A>B 21 9 5 4 7": band, way, hour, usual paths, heard paths, delta, recent paths.
+void AppendComparisons(std::string& text, const BandWayComparisons& comparisons) {
+    for (size_t band = 0; band < kBands.size(); ++band) {
+        for (size_t way = 0; way < kWays.size(); ++way) {
+            for (size_t hour = 0; hour < kHoursPerDay; ++hour) {
+                const HourComparison& c = comparisons[band][way][hour];
+                if (c == HourComparison{}) {
+                    continue;
+                }
+                text.append(kComparedWord).append(" ").append(kBands[band].label).append(" ");
+                text.append(kWays[way]);
+                for (const int64_t number :
+                     {static_cast<int64_t>(hour), static_cast<int64_t>(c.usualPaths),
+                      static_cast<int64_t>(c.heardPaths), c.delta,
+                      static_cast<int64_t>(c.recentPaths)}) {
+                    text.append(" ").append(std::to_string(number));
+                }
+                text.append("\n");
+            }
+        }
+    }
+}
+
+// Reads a figures line ("20m A>B 14 11 -5 3 11") or a comparison line ("compared 20m A>B 21 9 5 4
+// 7") into `result`; false for any other line.
+bool ReadLine(std::string_view line, OpeningsResult& result) {
+    const std::vector<std::string_view> words = Words(line);
+    const bool compared = !words.empty() && words[0] == kComparedWord;
+    if (words.size() != (compared ? 8u : 7u)) {
+        return false;
+    }
+    const size_t first = compared ? 1 : 0;
+    const auto band = BandIndex(words[first]);
+    const auto way = IndexIn(kWays, words[first + 1]);
+    const auto hour = Number<int>(words[first + 2]);
+    if (!band || !way || !hour || *hour < 0 || *hour >= kHoursPerDay) {
+        return false;
+    }
+    // The four numbers after band, way and hour: count, p10, median and p90, or usual paths,
+    // heard paths, delta and recent paths.
+    const auto a = Number<int>(words[first + 3]);
+    const auto b = Number<int64_t>(words[first + 4]);
+    const auto c = Number<int64_t>(words[first + 5]);
+    const auto d = Number<int64_t>(words[first + 6]);
+    if (!a || !b || !c || !d) {
+        return false;
+    }
+    const size_t at = static_cast<size_t>(*hour);
+    if (compared) {
+        // Numbers that do not fit the comparison's counts are not written back alike.
+        result.comparisons[*band][*way][at] = {*a, static_cast<int>(*b), *c, static_cast<int>(*d)};
+        return *a >= 0 && *b >= 0 && *b <= *a && *b <= *d && (*a > 0 || *d > 0);
+    }
+    result.figures[*band][*way][at] = {*a, *b, *c, *d};
+    return *a > 0 && *b <= *c && *c <= *d;
+}
+
 }  // namespace
 
 std::string KeptOpeningsText(const KeptOpenings& kept) {
@@ -96,6 +156,10 @@ std::string KeptOpeningsText(const KeptOpenings& kept) {
     text.append("to ").append(kept.result.to).append("\n");
     text.append("span ").append(std::to_string(kept.result.span)).append("\n");
     text.append("arrived ").append(std::to_string(kept.arrived)).append("\n");
+    if (kept.result.newestSpot) {
+        text.append(kNewestKey).append(" ").append(std::to_string(*kept.result.newestSpot));
+        text.append("\n");
+    }
     for (size_t band = 0; band < kBands.size(); ++band) {
         for (size_t way = 0; way < kWays.size(); ++way) {
             for (size_t hour = 0; hour < kHoursPerDay; ++hour) {
@@ -113,6 +177,7 @@ std::string KeptOpeningsText(const KeptOpenings& kept) {
             }
         }
     }
+    AppendComparisons(text, kept.result.comparisons);
     text.append(kEndLine).append("\n");
     return text;
 }
@@ -142,24 +207,18 @@ std::optional<KeptOpenings> ReadKeptOpenings(std::string_view text) {
     }
     kept.result.span = *spanIndex;
     kept.arrived = *arrivedAt;
-    for (size_t i = 5; i + 1 < lines.size(); ++i) {
-        const std::vector<std::string_view> words = Words(lines[i]);
-        if (words.size() != 7) {
+    size_t next = 5;
+    if (const auto newest = ValueOf(lines[next], kNewestKey)) {
+        kept.result.newestSpot = Number<int64_t>(*newest);
+        if (!kept.result.newestSpot) {
             return std::nullopt;
         }
-        const auto band = BandIndex(words[0]);
-        const auto way = IndexIn(kWays, words[1]);
-        const auto hour = Number<int>(words[2]);
-        const auto count = Number<int>(words[3]);
-        const auto p10 = Number<int64_t>(words[4]);
-        const auto median = Number<int64_t>(words[5]);
-        const auto p90 = Number<int64_t>(words[6]);
-        if (!band || !way || !hour || *hour < 0 || *hour >= kHoursPerDay || !count || *count <= 0 ||
-            !p10 || !median || !p90 || *p10 > *median || *median > *p90) {
+        ++next;
+    }
+    for (size_t i = next; i + 1 < lines.size(); ++i) {
+        if (!ReadLine(lines[i], kept.result)) {
             return std::nullopt;
         }
-        kept.result.figures[*band][*way][static_cast<size_t>(*hour)] = {*count, *p10, *median,
-                                                                        *p90};
     }
     // Only the program's own writing: the same figures written again give the same text, so a
     // line out of order, twice, or with a number spelled otherwise ("+3", "03") is refused.

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Openings kept for use without a network: one Get openings' figures with its areas, its span and
-// the UTC time it arrived, as the text of a file of its own, and the text read back. A text is
+// Openings kept for use without a network: one Get openings' figures, newest spot time and
+// comparisons with its areas, its span and the UTC time it arrived, as the text of a file of its
+// own, and the text read back. A text written before the newest spot time and the comparisons
+// were kept still reads, without them. A text is
 // read only when it is exactly what KeptOpeningsText wrote (cut, spoilt or foreign text gives
 // nothing), and file names are made only from checked areas. Nothing here touches a file.
 #pragma once
@@ -13,7 +15,7 @@
 #include "sources/openings.h"
 
 struct KeptOpenings {
-    OpeningsResult result;  // the areas as shown, the span and the figures
+    OpeningsResult result;  // the areas as shown, the span, the figures and the comparisons
     int64_t arrived = 0;    // seconds since 1970-01-01 00:00 UTC
 };
 
@@ -30,7 +32,7 @@ std::optional<std::string> KeptOpeningsFileName(std::string_view from, std::stri
 // "Saved at 2026-12-14 19:55 UTC".
 std::string SavedAtText(int64_t arrived);
 
-// "Saved at 2026-12-14 19:55 UTC: 11 spots from FN42 to JO, 1 from JO to FN42".
+// "Saved at 2026-12-14 19:55 UTC: 11 spots from FN42 to JO, 1 from JO to FN42; spots to 19:48 UTC".
 std::string SavedOpeningsCaption(const KeptOpenings& kept);
 
 // A kept file is never larger than this; a larger one is no kept file.

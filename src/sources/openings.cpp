@@ -3,6 +3,8 @@
 #include "sources/openings.h"
 
 #include <algorithm>
+#include <chrono>
+#include <cstdio>
 
 namespace {
 
@@ -110,6 +112,56 @@ OpeningsCell BothWaysCell(const OpeningsResult& result, std::size_t band, int ho
     return cell;
 }
 
+const HourComparison& ComparisonOf(const OpeningsResult& result, std::size_t band, PathWay way,
+                                   int hour) {
+    return result.comparisons[band][static_cast<std::size_t>(way)][static_cast<std::size_t>(hour)];
+}
+
+// Ends the cell's text in what the comparison of its shown way(s) says and gives it their mark.
+void AddComparison(OpeningsCell& cell, const OpeningsResult& result, OpeningsDirection direction,
+                   std::size_t band, int hour, ComparisonTense tense) {
+    const HourComparison& aToB = ComparisonOf(result, band, PathWay::AToB, hour);
+    const HourComparison& bToA = ComparisonOf(result, band, PathWay::BToA, hour);
+    std::string words;
+    switch (direction) {
+        case OpeningsDirection::FromMe:
+            words = ComparisonWords(aToB);
+            cell.mark = MarkOf(aToB);
+            break;
+        case OpeningsDirection::ToMe:
+            words = ComparisonWords(bToA);
+            cell.mark = MarkOf(bToA);
+            break;
+        case OpeningsDirection::BothWays:
+            for (const PathWay way : {PathWay::AToB, PathWay::BToA}) {
+                const std::string said = ComparisonWords(ComparisonOf(result, band, way, hour));
+                if (!said.empty()) {
+                    words += (words.empty() ? "" : ", ") + WayText(result, way) + " " + said;
+                }
+            }
+            cell.mark = BothWaysMark(MarkOf(aToB), MarkOf(bToA));
+            break;
+    }
+    if (!words.empty()) {
+        cell.text += "; " + std::string(TenseWord(tense)) + " " + words;
+    }
+}
+
+// "; spots to 22:36 UTC", or nothing without a newest spot.
+std::string NewestSpotText(const OpeningsResult& result) {
+    if (!result.newestSpot) {
+        return "";
+    }
+    using namespace std::chrono;
+    const sys_seconds at{seconds{*result.newestSpot}};
+    const hh_mm_ss time{at - floor<days>(at)};
+    char text[64];
+    std::snprintf(text, sizeof text, "; spots to %02ld:%02ld UTC",
+                  static_cast<long>(time.hours().count()),
+                  static_cast<long>(time.minutes().count()));
+    return text;
+}
+
 int64_t SpotsOfWay(const OpeningsResult& result, PathWay way) {
     int64_t spots = 0;
     for (const auto& band : result.figures) {
@@ -147,7 +199,7 @@ std::string OpeningsSpotsText(const OpeningsResult& result) {
     return SpotCount(SpotsOfWay(result, PathWay::AToB)) + " from " +
            WayText(result, PathWay::AToB) + ", " +
            std::to_string(SpotsOfWay(result, PathWay::BToA)) + " from " +
-           WayText(result, PathWay::BToA);
+           WayText(result, PathWay::BToA) + NewestSpotText(result);
 }
 
 std::string OpeningsNotAvailableCaption(std::string_view message) {
@@ -155,23 +207,24 @@ std::string OpeningsNotAvailableCaption(std::string_view message) {
 }
 
 OpeningsCell OpeningsCellAt(const OpeningsResult& result, OpeningsDirection direction,
-                            std::size_t band, int hour, std::optional<int64_t> offset) {
+                            std::size_t band, int hour, std::optional<int64_t> offset,
+                            ComparisonTense tense) {
+    OpeningsCell cell;
     if (!HasSpots(result, direction, band, hour)) {
-        return {CellState::NoSpots, Verdict::No, CellHead(band, hour) + ": no spots"};
+        cell.text = CellHead(band, hour) + ": no spots";
+    } else if (direction == OpeningsDirection::BothWays) {
+        cell = BothWaysCell(result, band, hour, offset);
+    } else {
+        cell = OneWayCell(result,
+                          direction == OpeningsDirection::FromMe ? PathWay::AToB : PathWay::BToA,
+                          band, hour, offset);
     }
-    switch (direction) {
-        case OpeningsDirection::FromMe:
-            return OneWayCell(result, PathWay::AToB, band, hour, offset);
-        case OpeningsDirection::ToMe:
-            return OneWayCell(result, PathWay::BToA, band, hour, offset);
-        case OpeningsDirection::BothWays:
-            break;
-    }
-    return BothWaysCell(result, band, hour, offset);
+    AddComparison(cell, result, direction, band, hour, tense);
+    return cell;
 }
 
 std::string OpeningsDescription(const OpeningsResult& result, OpeningsDirection direction,
-                                std::optional<int64_t> offset) {
+                                std::optional<int64_t> offset, ComparisonTense tense) {
     std::string text;
     for (std::size_t band = 0; band < kBands.size(); ++band) {
         for (int hour = 0; hour < kHoursPerDay; ++hour) {
@@ -179,7 +232,7 @@ std::string OpeningsDescription(const OpeningsResult& result, OpeningsDirection 
                 if (!text.empty()) {
                     text += '\n';
                 }
-                text += OpeningsCellAt(result, direction, band, hour, offset).text;
+                text += OpeningsCellAt(result, direction, band, hour, offset, tense).text;
             }
         }
     }

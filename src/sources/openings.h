@@ -3,7 +3,9 @@
 // hour, the spots' count and the spread of their SNR relative to their power), and what the grid
 // makes of them for the own station and mode: each cell's state and text, the caption and the
 // cell selected first. Figures enter as spot figures (SNR - power), so a change of power, gain or
-// mode only changes the offset. It reads no reply and shows nothing.
+// mode only changes the offset. Beside the figures, the comparison of the last hours with the
+// usual ones (usual_comparison.h) adds its words and mark to the cells it covers. It reads no reply
+// and shows nothing.
 #pragma once
 
 #include <array>
@@ -16,6 +18,7 @@
 #include "calc/link_calculation.h"
 #include "calc/margin_spread.h"
 #include "sources/bands.h"
+#include "sources/usual_comparison.h"
 
 // How far back Get openings asks, in the Days list's order: the list's item (the caption says
 // "Last " and the item) and the interval counted back from the server's clock.
@@ -50,18 +53,27 @@ inline constexpr std::size_t kPathWays = 2;
 // Each band's figures (in kBands' order), by way and UTC hour.
 using BandWayFigures = std::array<std::array<DayFigures, kPathWays>, kBands.size()>;
 
-// One Get openings' result: the areas as shown, the span asked for and the figures.
+// Each band's comparisons of now against usual (in kBands' order), by way and UTC hour; empty but
+// at the hours the last 3 hours touched.
+using BandWayComparisons =
+    std::array<std::array<std::array<HourComparison, kHoursPerDay>, kPathWays>, kBands.size()>;
+
+// One Get openings' result: the areas as shown, the span asked for, the figures, the time of the
+// newest spot among them and the comparisons (all empty for a span without them).
 struct OpeningsResult {
     std::string from;  // A
     std::string to;    // B
     int span = kOpeningsStartSpan;
     BandWayFigures figures{};
+    std::optional<int64_t> newestSpot;  // seconds since 1970-01-01 00:00 UTC; none without spots
+    BandWayComparisons comparisons{};
 };
 
-// "Last 30 days on wspr.live: 11 spots from FN42 to JO, 1 from JO to FN42".
+// "Last 30 days on wspr.live: 11 spots from FN42 to JO, 1 from JO to FN42; spots to 22:36 UTC".
 std::string OpeningsCaption(const OpeningsResult& result);
 
-// "11 spots from FN42 to JO, 1 from JO to FN42": what the caption says of the spots.
+// "11 spots from FN42 to JO, 1 from JO to FN42; spots to 22:36 UTC": what the caption says of the
+// spots, the newest spot's UTC time where the result knows it.
 std::string OpeningsSpotsText(const OpeningsResult& result);
 
 // "Openings not available: MESSAGE".
@@ -78,6 +90,7 @@ struct OpeningsCell {
     CellState state = CellState::NoSpots;
     Verdict verdict = Verdict::No;  // with CellState::Judged
     std::string text;
+    ComparisonMark mark = ComparisonMark::None;  // drawn in the cell's corner
 };
 
 // The cell of band `band` (an index of kBands) and UTC hour `hour` for `direction`, with margins
@@ -89,13 +102,20 @@ struct OpeningsCell {
 //   "20m 17 UTC: no spots"
 // For To me the areas are the other way round, the own station's figures the same. Without a
 // requirement the margins give way to "unknown mode".
+// Where the result compares the hour with the usual, the text ends in the comparison's words with
+// `tense`'s word, its mark the comparison's:
+//   "...: maybe; now 4 dB better than usual (5 of 9 usual paths heard)"
+//   "...; now FN42 to JO 4 dB better than usual (5 of 9 usual paths heard), JO to FN42 as usual
+//    (3 of 4 usual paths heard)" for both ways, leaving out a way with nothing to compare.
 OpeningsCell OpeningsCellAt(const OpeningsResult& result, OpeningsDirection direction,
-                            std::size_t band, int hour, std::optional<int64_t> offset);
+                            std::size_t band, int hour, std::optional<int64_t> offset,
+                            ComparisonTense tense = ComparisonTense::Now);
 
 // The texts of the cells with spots in the shown direction(s), bands in kBands' order, then hours,
 // joined by "\n".
 std::string OpeningsDescription(const OpeningsResult& result, OpeningsDirection direction,
-                                std::optional<int64_t> offset);
+                                std::optional<int64_t> offset,
+                                ComparisonTense tense = ComparisonTense::Now);
 
 struct OpeningsPlace {
     std::size_t band = 0;

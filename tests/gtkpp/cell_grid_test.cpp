@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <gtk/gtk.h>
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -75,6 +76,61 @@ TEST_F(CellGridTest, AClickSelectsTheCellUnderThePointerAndADoubleClickActivates
     // Cells not given are empty and say nothing.
     EXPECT_EQ(grid.CellAt({2, 3}).fill, gtkpp::CellGrid::Fill::Empty);
     EXPECT_EQ(grid.CellAt({2, 3}).text, "");
+}
+
+// The corner's triangle read from the drawn pixels: an upward one is narrow at its top and wide
+// at its base, a downward one the other way round, and a cell without one has no black in it.
+TEST(CellGridCornerTest, UpAndDownPointTheirWayInTheTopRightCorner) {
+    GtkWidget* window = gtk_offscreen_window_new();
+    GtkWidget* area = gtk_drawing_area_new();
+    gtk_widget_set_size_request(area, 240, 60);
+    gtk_container_add(GTK_CONTAINER(window), area);
+    gtkpp::CellGrid grid(area);
+    gtk_widget_show_all(window);
+    grid.SetShape({"A"}, 4, 1);
+    const gtkpp::Rgb red{1, 0, 0};
+    const auto cell = [&](gtkpp::CellGrid::Corner corner) {
+        return gtkpp::CellGrid::Cell{gtkpp::CellGrid::Fill::Solid, red, "", corner};
+    };
+    // The last cell holds the selection, whose outline is black too.
+    grid.SetCells({cell(gtkpp::CellGrid::Corner::Up), cell(gtkpp::CellGrid::Corner::Down),
+                   cell(gtkpp::CellGrid::Corner::None), cell(gtkpp::CellGrid::Corner::None)});
+    grid.Select({0, 3});
+    gtktest::Flush();
+    gdk_window_process_all_updates();
+    GdkPixbuf* pixels = gtk_offscreen_window_get_pixbuf(GTK_OFFSCREEN_WINDOW(window));
+    ASSERT_NE(pixels, nullptr);
+    const auto isBlack = [&](int x, int y) {
+        const guchar* p = gdk_pixbuf_get_pixels(pixels) + y * gdk_pixbuf_get_rowstride(pixels) +
+                          x * gdk_pixbuf_get_n_channels(pixels);
+        return p[0] < 40 && p[1] < 40 && p[2] < 40;
+    };
+    double x0 = 0;
+    double x1 = 0;
+    double y = 0;
+    grid.CentreOf({0, 0}, x0, y);
+    grid.CentreOf({0, 1}, x1, y);
+    const int width = static_cast<int>(x1 - x0);
+    // Black pixels of cell `column`'s row `row`, counted from the top of the grid.
+    const auto blackIn = [&](int column, int row) {
+        const int left = static_cast<int>(x0) - width / 2 + column * width;
+        int black = 0;
+        for (int x = left + 2; x < left + width - 2; ++x) {
+            black += isBlack(x, row) ? 1 : 0;
+        }
+        return black;
+    };
+    const int height = static_cast<int>(2 * y);
+    const int size = std::min(width, height) / 2;
+    const int nearTop = 4;
+    const int nearBase = 2 + size - 2;
+    EXPECT_LT(blackIn(0, nearTop) + 2, blackIn(0, nearBase));
+    EXPECT_GT(blackIn(1, nearTop), blackIn(1, nearBase) + 2);
+    for (int row = 0; row < height; ++row) {
+        EXPECT_EQ(blackIn(2, row), 0) << row;
+    }
+    g_object_unref(pixels);
+    gtk_widget_destroy(window);
 }
 
 }  // namespace

@@ -12,7 +12,8 @@ namespace {
 bool Same(const KeptOpenings& a, const KeptOpenings& b) {
     return a.result.from == b.result.from && a.result.to == b.result.to &&
            a.result.span == b.result.span && a.result.figures == b.result.figures &&
-           a.arrived == b.arrived;
+           a.result.newestSpot == b.result.newestSpot &&
+           a.result.comparisons == b.result.comparisons && a.arrived == b.arrived;
 }
 
 KeptOpenings Sample() {
@@ -25,6 +26,10 @@ KeptOpenings Sample() {
     kept.result.figures[7][1][14] = {4, 6, 12, 20};     // 20m, JO to FN42
     kept.result.figures[0][0][0] = {1, -30, -30, -30};  // LF, 00 UTC
     kept.result.figures[13][1][23] = {2147483647, -9223372036854775807 - 1, 0, 9223372036854775807};
+    kept.result.newestSpot = 1797264480;               // 16:08 UTC
+    kept.result.comparisons[7][0][14] = {9, 5, 4, 6};  // 20m, FN42 to JO, 14 UTC
+    kept.result.comparisons[7][1][15] = {0, 0, 0, 3};
+    kept.result.comparisons[13][1][16] = {2147483647, 1, -9223372036854775807 - 1, 1};
     return kept;
 }
 
@@ -53,6 +58,43 @@ TEST(KeptOpeningsTest, TheTextSaysWhatItHolds) {
     EXPECT_EQ(KeptOpeningsText(kept),
               "Linkwise kept openings 1\nfrom FN42\nto JO\nspan 1\narrived 1797264900\n"
               "20m A>B 14 11 -5 3 11\nend\n");
+    kept.result.newestSpot = 1797264480;
+    kept.result.comparisons[7][0][14] = {9, 5, 4, 6};
+    kept.result.comparisons[5][1][15] = {0, 0, 0, 3};
+    EXPECT_EQ(KeptOpeningsText(kept),
+              "Linkwise kept openings 1\nfrom FN42\nto JO\nspan 1\narrived 1797264900\n"
+              "newest 1797264480\n20m A>B 14 11 -5 3 11\ncompared 40m B>A 15 0 0 0 3\n"
+              "compared 20m A>B 14 9 5 4 6\nend\n");
+}
+
+// A file as the program wrote it before it kept the newest spot and the comparisons, byte for
+// byte: a user's kept openings survive the update, with neither.
+TEST(KeptOpeningsTest, AFileWrittenBeforeTheComparisonsReadsWithoutThem) {
+    const std::string written =
+        "Linkwise kept openings 1\n"
+        "from FN42\n"
+        "to JO\n"
+        "span 1\n"
+        "arrived 1797288600\n"
+        "40m A>B 21 3 -70 -61 -55\n"
+        "20m A>B 14 11 -82 -74 -66\n"
+        "20m B>A 14 4 -70 -65 -60\n"
+        "4m B>A 23 1 -90 -90 -90\n"
+        "end\n";
+    const auto read = ReadKeptOpenings(written);
+    ASSERT_TRUE(read);
+    KeptOpenings expected;
+    expected.result.from = "FN42";
+    expected.result.to = "JO";
+    expected.result.span = 1;
+    expected.arrived = 1797288600;
+    expected.result.figures[5][0][21] = {3, -70, -61, -55};
+    expected.result.figures[7][0][14] = {11, -82, -74, -66};
+    expected.result.figures[7][1][14] = {4, -70, -65, -60};
+    expected.result.figures[13][1][23] = {1, -90, -90, -90};
+    EXPECT_TRUE(Same(*read, expected));
+    EXPECT_EQ(SavedOpeningsCaption(*read),
+              "Saved at 2026-12-14 22:50 UTC: 14 spots from FN42 to JO, 5 from JO to FN42");
 }
 
 TEST(KeptOpeningsTest, ACutFileReadsAsNothing) {
@@ -92,6 +134,22 @@ TEST(KeptOpeningsTest, ASpoiltFileReadsAsNothing) {
         replaced("20m A>B 14 11 -5 3 11", "21m A>B 14 11 -5 3 11"),
         replaced("20m A>B 14 11 -5 3 11", "20m  A>B 14 11 -5 3 11"),
         replaced("20m A>B 14 11 -5 3 11", "20m A>B 14 11 -5 3 99999999999999999999"),
+        replaced("newest 1797264480", "newest"),
+        replaced("newest 1797264480", "newest soon"),
+        replaced("newest 1797264480", "newest +1797264480"),
+        replaced("newest 1797264480\n", "") + "newest 1797264480\n",
+        replaced("compared 20m A>B 14 9 5 4 6", "compared 20m A>B 14 9 5 4"),
+        replaced("compared 20m A>B 14 9 5 4 6", "compared 20m A>B 14 9 10 4 6"),  // heard > usual
+        replaced("compared 20m A>B 14 9 5 4 6", "compared 20m A>B 14 9 5 4 4"),   // > recent
+        replaced("compared 20m A>B 14 9 5 4 6", "compared 20m A>B 14 -1 0 4 6"),
+        replaced("compared 20m A>B 14 9 5 4 6", "compared 20m A>B 14 0 0 4 0"),  // empty
+        replaced("compared 20m A>B 14 9 5 4 6", "compared 20m A>B 24 9 5 4 6"),
+        replaced("compared 20m A>B 14 9 5 4 6", "compared 21m A>B 14 9 5 4 6"),
+        replaced("compared 20m A>B 14 9 5 4 6", "compared 20m A>B 14 9999999999 5 4 6"),
+        replaced("compared 20m A>B 14 9 5 4 6", "compare 20m A>B 14 9 5 4 6"),
+        // Comparisons before the figures: not how the program writes.
+        replaced("compared 20m A>B 14 9 5 4 6\n", "")
+            .insert(good.find("20m A>B 14 11"), "compared 20m A>B 14 9 5 4 6\n"),
         // The same line twice, or lines out of order: not how the program writes.
         replaced("20m A>B 14 11 -5 3 11\n", "20m A>B 14 11 -5 3 11\n20m A>B 14 11 -5 3 11\n"),
         replaced("LF A>B 0 1 -30 -30 -30\n", "") + "LF A>B 0 1 -30 -30 -30\n",
@@ -124,7 +182,7 @@ TEST(KeptOpeningsTest, FileNamesComeOnlyFromShownAreas) {
 TEST(KeptOpeningsTest, SavedCaptionSaysWhenAndHowManySpots) {
     EXPECT_EQ(SavedOpeningsCaption(Sample()),
               "Saved at 2026-12-14 16:15 UTC: 12 spots from FN42 to JO, 2147483651 from "
-              "JO to FN42");
+              "JO to FN42; spots to 16:08 UTC");
     KeptOpenings one;
     one.result.from = "FN42";
     one.result.to = "JO";

@@ -27,6 +27,9 @@ OpeningsResult AResult() {
 // chosen for margins 3 (median), -5, 11 and 12; 16 on 40m.
 constexpr int64_t kOffset = 77;
 
+// 2026-12-14 22:36:30 UTC.
+constexpr int64_t kNewestSpot = 1797287790;
+
 TEST(OpeningsCellTest, EachDirectionGivesItsTextAndVerdict) {
     const OpeningsResult result = AResult();
     const struct {
@@ -122,20 +125,90 @@ TEST(OpeningsDescriptionTest, ListsTheCellsWithSpotsBandsFirstThenHours) {
 
 TEST(OpeningsCaptionTest, CountsEachWayAndNamesTheSpan) {
     OpeningsResult result = AResult();
+    result.newestSpot = kNewestSpot;
     EXPECT_EQ(OpeningsCaption(result),
-              "Last 30 days on wspr.live: 14 spots from FN42 to JO, 4 from JO to FN42");
+              "Last 30 days on wspr.live: 14 spots from FN42 to JO, 4 from JO to FN42; spots to "
+              "22:36 UTC");
     result.span = 0;
     result.figures = {};
     result.figures[k20m][0][1] = {1, 0, 0, 0};
     result.figures[k20m][1][1] = {1, 0, 0, 0};
     EXPECT_EQ(OpeningsCaption(result),
-              "Last 24 hours on wspr.live: 1 spot from FN42 to JO, 1 from JO to FN42");
+              "Last 24 hours on wspr.live: 1 spot from FN42 to JO, 1 from JO to FN42; spots to "
+              "22:36 UTC");
     result.span = 1;
     result.figures = {};
+    result.newestSpot.reset();
     EXPECT_EQ(OpeningsCaption(result),
               "Last 7 days on wspr.live: 0 spots from FN42 to JO, 0 from JO to FN42");
     EXPECT_EQ(OpeningsNotAvailableCaption("Get openings cancelled"),
               "Openings not available: Get openings cancelled");
+}
+
+// Each shown way's comparison ends the cell's text, after what the figures say; both ways name
+// each way that has something to compare.
+TEST(OpeningsCellTest, TheComparisonEndsTheTextAndMarksTheCell) {
+    OpeningsResult result = AResult();
+    result.comparisons[k20m][0][14] = {9, 5, 4, 6};
+    result.comparisons[k20m][1][14] = {4, 3, 0, 3};
+    result.comparisons[k40m][0][21] = {0, 0, 0, 3};
+    result.comparisons[k20m][0][15] = {1, 1, -5, 1};  // no spots in the figures: a later reply
+    const struct {
+        OpeningsDirection direction;
+        std::size_t band;
+        int hour;
+        ComparisonTense tense;
+        std::string suffix;
+        ComparisonMark mark;
+    } cases[] = {
+        {OpeningsDirection::FromMe, k20m, 14, ComparisonTense::Now,
+         "; now 4 dB better than usual (5 of 9 usual paths heard)", ComparisonMark::Better},
+        {OpeningsDirection::ToMe, k20m, 14, ComparisonTense::Now,
+         "; now as usual (3 of 4 usual paths heard)", ComparisonMark::None},
+        {OpeningsDirection::BothWays, k20m, 14, ComparisonTense::Now,
+         "; now FN42 to JO 4 dB better than usual (5 of 9 usual paths heard), JO to FN42 as usual "
+         "(3 of 4 usual paths heard)",
+         ComparisonMark::Better},
+        {OpeningsDirection::BothWays, k20m, 14, ComparisonTense::Then,
+         "; then FN42 to JO 4 dB better than usual (5 of 9 usual paths heard), JO to FN42 as "
+         "usual (3 of 4 usual paths heard)",
+         ComparisonMark::Better},
+        {OpeningsDirection::FromMe, k40m, 21, ComparisonTense::Now,
+         "; now heard, not usual at this hour (3 paths)", ComparisonMark::None},
+        {OpeningsDirection::BothWays, k40m, 21, ComparisonTense::Now,
+         "; now FN42 to JO heard, not usual at this hour (3 paths)", ComparisonMark::None},
+        {OpeningsDirection::ToMe, k40m, 21, ComparisonTense::Now, "", ComparisonMark::None},
+        {OpeningsDirection::FromMe, k20m, 15, ComparisonTense::Then,
+         "; then too few paths to compare (1 of 1 usual path heard)", ComparisonMark::None},
+        {OpeningsDirection::FromMe, k20m, 13, ComparisonTense::Now, "", ComparisonMark::None},
+    };
+    for (const auto& c : cases) {
+        const std::string plain =
+            OpeningsCellAt(AResult(), c.direction, c.band, c.hour, kOffset).text;
+        const OpeningsCell cell =
+            OpeningsCellAt(result, c.direction, c.band, c.hour, kOffset, c.tense);
+        EXPECT_EQ(cell.text, plain + c.suffix);
+        EXPECT_EQ(cell.mark, c.mark) << cell.text;
+    }
+    // The grid's description says the same as the cells.
+    EXPECT_EQ(OpeningsDescription(result, OpeningsDirection::ToMe, kOffset, ComparisonTense::Then),
+              "20m 14 UTC, JO to FN42: 4 spots, median margin 12 dB, 80% between 7 and 17 dB: yes; "
+              "then as usual (3 of 4 usual paths heard)");
+}
+
+// Both ways, one way better and the other worse: the cell is marked neither way, its text says
+// both.
+TEST(OpeningsCellTest, BothWaysBetterAndWorseLeaveTheCellUnmarked) {
+    OpeningsResult result = AResult();
+    result.comparisons[k20m][0][14] = {9, 5, 4, 6};
+    result.comparisons[k20m][1][14] = {4, 3, -6, 3};
+    const OpeningsCell cell =
+        OpeningsCellAt(result, OpeningsDirection::BothWays, k20m, 14, kOffset);
+    EXPECT_EQ(cell.mark, ComparisonMark::None);
+    EXPECT_NE(cell.text.find("; now FN42 to JO 4 dB better than usual (5 of 9 usual paths heard), "
+                             "JO to FN42 6 dB worse than usual (3 of 4 usual paths heard)"),
+              std::string::npos)
+        << cell.text;
 }
 
 TEST(FirstOpeningsPlaceTest, TheCurrentHourInTheFirstBandWithSpotsThenTheFirstSpots) {

@@ -367,7 +367,7 @@ TEST_F(OpeningsWindowTest, AFailureEmptiesTheGridAndTheCaptionSaysWhyWithoutADia
     };
     OpenOn(servers->fakeFront->ValidPort());
     for (const auto& c : cases) {
-        servers->fake.Reply(FakeSpotServer::Ok200("14\t0\t14\t1\t-80\t-80\t-80\n"));
+        servers->fake.Reply(FakeSpotServer::Ok200("14\t0\t14\t1\t-80\t-80\t-80\t0\n"));
         ASSERT_EQ(GetOpenings("FN42", "JO"), "");
         ASSERT_EQ(Cell(),
                   "20m 14 UTC, both ways: not known (FN42 to JO: 1 spot, median margin -3 "

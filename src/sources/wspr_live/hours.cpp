@@ -21,6 +21,7 @@ namespace {
 constexpr std::string_view kSpread =
     "quantilesExact(0.099999999999, 0.499999999999, 0.899999999999)"
     "(toInt16(snr) - toInt16(power))";
+constexpr std::string_view kMedianLevel = "0.499999999999";
 
 struct HourRow {
     int hour = 0;
@@ -58,6 +59,11 @@ std::string BuildWsprLiveHoursSql(const SpotQueryFields& query) {
     return "SELECT toHour(time) AS hour, count(), " + WsprLiveSpreadAt(1) + ", " +
            WsprLiveSpreadAt(2) + ", " + WsprLiveSpreadAt(3) + " FROM wspr.rx" +
            WhereClause(conditions) + " GROUP BY hour ORDER BY hour FORMAT TabSeparated";
+}
+
+std::string WsprLiveMedianIf(std::string_view value, std::string_view condition) {
+    return "quantileExactIf(" + std::string(kMedianLevel) + ")(" + std::string(value) + ", " +
+           std::string(condition) + ")";
 }
 
 HttpUrl BuildWsprLiveHoursRequest(const SpotQueryFields& query) {

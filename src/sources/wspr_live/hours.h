@@ -26,6 +26,10 @@ inline constexpr int kWsprLiveHoursDays = 30;
 // toInt16(power) over a group's spots, as SQL: what each of wspr.live's summing queries asks.
 std::string WsprLiveSpreadAt(int index);
 
+// The nearest-rank median of `value` over a group's rows where `condition` holds, as SQL, at the
+// level WsprLiveSpreadAt's median takes; 0 for a group without such rows.
+std::string WsprLiveMedianIf(std::string_view value, std::string_view condition);
+
 // The SQL for `query`'s band and callsigns (its line count plays no part):
 // SELECT toHour(time) AS hour, count(), then the 10th, 50th and 90th percentile of
 // toInt16(snr) - toInt16(power) by quantilesExact FROM wspr.rx WHERE <the spot query's conditions>

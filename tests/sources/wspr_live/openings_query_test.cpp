@@ -22,12 +22,17 @@ TEST(OpeningsSqlTest, AsksEveryBandBothWaysAndEachHourOverTheSpan) {
         "(upper(substring(tx_loc, 1, 2)) = 'JO' AND upper(substring(rx_loc, 1, 4)) = 'FN42')";
     const std::string spread = kSpread;
     EXPECT_EQ(BuildOpeningsSql({"fn42hn", "jo", 2}),
-              "SELECT band, if(" + aToB + ", 0, 1) AS way, toHour(time) AS hour, count(), " +
-                  spread + "[1], " + spread + "[2], " + spread +
-                  "[3] FROM wspr.rx WHERE time > now() - INTERVAL 30 DAY AND band IN (-1, 0, 1, "
-                  "3, 5, 7, 10, 14, 18, 21, 24, 28, 50, 70) AND (" +
+              "SELECT cell.1, cell.2, cell.3, cell.4, cell.5, cell.6, cell.7, if(cell.8 = "
+              "newestOfAll, newestOfAll, 0) FROM (SELECT groupArray((band, way, hour, spots, p10, "
+              "p50, p90, newest)) AS cells, max(newest) AS newestOfAll FROM (SELECT band, if(" +
+                  aToB + ", 0, 1) AS way, toHour(time) AS hour, count() AS spots, " + spread +
+                  "[1] AS p10, " + spread + "[2] AS p50, " + spread +
+                  "[3] AS p90, toUInt32(max(time)) AS newest FROM wspr.rx WHERE time > now() - "
+                  "INTERVAL 30 DAY AND band IN (-1, 0, 1, 3, 5, 7, 10, 14, 18, 21, 24, 28, 50, "
+                  "70) AND (" +
                   aToB + " OR " + bToA +
-                  ") GROUP BY band, way, hour ORDER BY band, way, hour FORMAT TabSeparated");
+                  ") GROUP BY band, way, hour)) ARRAY JOIN cells AS cell ORDER BY cell.1, cell.2, "
+                  "cell.3 FORMAT TabSeparated");
     EXPECT_NE(
         BuildOpeningsSql({"FN42", "JO", 0}).find(" WHERE time > now() - INTERVAL 24 HOUR AND "),
         std::string::npos);
@@ -55,27 +60,27 @@ TEST(OpeningsRequestTest, GoesToWsprLiveWithTheEncodedSql) {
     const HttpUrl request = BuildOpeningsRequest({"FN42", "JO", 2});
     EXPECT_EQ(request.host, "db1.wspr.live");
     EXPECT_EQ(
-        request.target.rfind("/?query=SELECT%20band%2C%20if%28%28upper%28substring%28tx_loc", 0),
-        0u)
+        request.target.rfind("/?query=SELECT%20cell.1%2C%20cell.2%2C%20cell.3%2C%20cell.4", 0), 0u)
         << request.target;
 }
 
 TEST(OpeningsReplyTest, RowsFillTheirBandWayAndHourAndBadRowsAreSkipped) {
     const std::string reply =
-        "14\t0\t14\t11\t-82\t-74\t-66\n"  // 20m, FN42 to JO, 14 UTC
-        "14\t1\t14\t4\t-70\t-65\t-60\n"   // 20m, back
-        "-1\t0\t3\t1\t-90\t-90\t-90\n"    // LF
-        "14\t0\t14\t99\t0\t0\t0\n"        // the same cell again
-        "15\t0\t1\t1\t0\t0\t0\n"          // no band of the table
-        "14\t2\t1\t1\t0\t0\t0\n"          // no way
-        "14\t0\t24\t1\t0\t0\t0\n"         // no hour
-        "14\t0\t5\t0\t0\t0\t0\n"          // no spots
-        "14\t0\t6\t3\t5\t0\t9\n"          // out of order
-        "14\t0\t7\t3\t0\t0\n"             // a column short
-        "14\t0\t8\t3\t0\t0\t0\t0\n"       // a column over
-        "14\t0\t9\tx\t0\t0\t0\n"          // no number
-        "70\t1\t23\t2\t-60\t-50\t-40\n"   // 4m
-        "7\t0\t10\t5\t-1\t0\t1";          // cut: no line feed
+        "14\t0\t14\t11\t-82\t-74\t-66\t0\n"          // 20m, FN42 to JO, 14 UTC
+        "14\t1\t14\t4\t-70\t-65\t-60\t0\n"           // 20m, back
+        "-1\t0\t3\t1\t-90\t-90\t-90\t0\n"            // LF
+        "14\t0\t14\t99\t0\t0\t0\t1797288900\n"       // the same cell again
+        "15\t0\t1\t1\t0\t0\t0\t0\n"                  // no band of the table
+        "14\t2\t1\t1\t0\t0\t0\t0\n"                  // no way
+        "14\t0\t24\t1\t0\t0\t0\t0\n"                 // no hour
+        "14\t0\t5\t0\t0\t0\t0\t0\n"                  // no spots
+        "14\t0\t6\t3\t5\t0\t9\t0\n"                  // out of order
+        "14\t0\t7\t3\t0\t0\t0\n"                     // a column short
+        "14\t0\t8\t3\t0\t0\t0\t0\t0\n"               // a column over
+        "14\t0\t9\tx\t0\t0\t0\t0\n"                  // no number
+        "14\t0\t10\t3\t0\t0\t0\t-1\n"                // no time
+        "70\t1\t23\t2\t-60\t-50\t-40\t1797288428\n"  // 4m, the newest spot
+        "7\t0\t10\t5\t-1\t0\t1\t1797288999";         // cut: no line feed
     const BandWayFigures figures = OpeningsFiguresFromWsprLiveReply(reply);
     EXPECT_EQ(figures[k20m][0][14], (HourFigures{11, -82, -74, -66}));
     EXPECT_EQ(figures[k20m][1][14], (HourFigures{4, -70, -65, -60}));
@@ -88,7 +93,26 @@ TEST(OpeningsReplyTest, RowsFillTheirBandWayAndHourAndBadRowsAreSkipped) {
         }
     }
     EXPECT_EQ(spots, 18);
+    // Only rows that are read give the newest time: not the skipped repeat nor the cut last row.
+    EXPECT_EQ(NewestSpotFromWsprLiveReply(reply), 1797288428);
     EXPECT_EQ(OpeningsFiguresFromWsprLiveReply("").size(), kBands.size());
+    EXPECT_EQ(NewestSpotFromWsprLiveReply(""), std::nullopt);
+    EXPECT_EQ(NewestSpotFromWsprLiveReply("14\t0\t14\t11\t-82\t-74\t-66\t0\n"), std::nullopt);
+}
+
+// The two replies of one Get openings make one result; without a comparison's reply it compares
+// nothing.
+TEST(OpeningsReplyTest, TheTwoRepliesMakeOneResult) {
+    const OpeningsQuery query{"FN42", "JO", 1};
+    const OpeningsResult result = OpeningsResultFromWsprLiveReplies(
+        query, "14\t0\t21\t11\t-82\t-74\t-66\t1797288428\n", "14\t0\t21\t9\t5\t4\t6\n");
+    EXPECT_EQ(result.from, "FN42");
+    EXPECT_EQ(result.to, "JO");
+    EXPECT_EQ(result.span, 1);
+    EXPECT_EQ(result.figures[k20m][0][21], (HourFigures{11, -82, -74, -66}));
+    EXPECT_EQ(result.newestSpot, 1797288428);
+    EXPECT_EQ(result.comparisons[k20m][0][21], (HourComparison{9, 5, 4, 6}));
+    EXPECT_EQ(OpeningsResultFromWsprLiveReplies(query, "").comparisons, BandWayComparisons{});
 }
 
 }  // namespace
