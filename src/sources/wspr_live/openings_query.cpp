@@ -21,15 +21,6 @@ std::string WayCondition(const std::string& tx, const std::string& rx) {
            std::to_string(rx.size()) + ")) = " + ClickHouseStringLiteral(rx);
 }
 
-std::string BandNumbers() {
-    std::string numbers;
-    for (const Band& band : kBands) {
-        numbers += numbers.empty() ? "" : ", ";
-        numbers += std::to_string(band.wsprLive);
-    }
-    return numbers;
-}
-
 std::optional<std::size_t> BandIndexOf(int number) {
     for (std::size_t i = 0; i < kBands.size(); ++i) {
         if (kBands[i].wsprLive == number) {
@@ -84,8 +75,9 @@ std::string BuildOpeningsSql(const OpeningsQuery& query) {
     return "SELECT band, if(" + aToB + ", 0, 1) AS way, toHour(time) AS hour, count(), " +
            WsprLiveSpreadAt(1) + ", " + WsprLiveSpreadAt(2) + ", " + WsprLiveSpreadAt(3) +
            " FROM wspr.rx WHERE time > now() - INTERVAL " + std::to_string(span.count) + " " +
-           std::string(span.unit) + " AND band IN (" + BandNumbers() + ") AND (" + aToB + " OR " +
-           bToA + ") GROUP BY band, way, hour ORDER BY band, way, hour FORMAT TabSeparated";
+           std::string(span.unit) + " AND band IN (" + WsprLiveBandList() + ") AND (" + aToB +
+           " OR " + bToA +
+           ") GROUP BY band, way, hour ORDER BY band, way, hour FORMAT TabSeparated";
 }
 
 HttpUrl BuildOpeningsRequest(const OpeningsQuery& query) {
