@@ -351,16 +351,16 @@ void TfrmOpenings::Redraw() {
         lbOpeningsCell.SetText("");
         return;
     }
-    const std::optional<int64_t> offset = main_.LogMarginOffset();
+    const StationOffsets offsets = TypedStationOffsets(main_.LogMarginOffset());
     const OpeningsDirection direction = OpeningsDirectionAt(cbOpeningsDirection.ItemIndex());
     std::vector<gtkpp::CellGrid::Cell> cells;
     cells.reserve(kBands.size() * kHoursPerDay);
     for (std::size_t band = 0; band < kBands.size(); ++band) {
         for (int hour = 0; hour < kHoursPerDay; ++hour) {
-            cells.push_back(GridCell(OpeningsCellAt(*result_, direction, band, hour, offset)));
+            cells.push_back(GridCell(OpeningsCellAt(*result_, direction, band, hour, offsets)));
         }
     }
     pbOpeningsGrid.SetCells(std::move(cells));
-    pbOpeningsGrid.SetDescription(OpeningsDescription(*result_, direction, offset));
+    pbOpeningsGrid.SetDescription(OpeningsDescription(*result_, direction, offsets));
     pbOpeningsGridSelect();
 }
