@@ -140,54 +140,50 @@ class Neighbourhood {
 };
 
 // On 20m, the deltas of each reporter's shared slots (me -40 against the neighbours' median):
-//   R1 -3 -3 -3 (N1); R2 -5 -1 -2 (N2 at 30 dBm beside a stronger N4: the lower of two is the
-//   nearest-rank median); R3 -4 -4 0 0 (N3, the first with N5 and a stronger N6); R4 -3 -3 10
-//   (N4); R5 1 1 1 (N5); R6 -6 -6 -6 (N6); R8 twelve times 15 (N1); R7 20 20 (N1), only 2.
-// Reporters' medians -3 -2 -4 -3 1 -6 15: sending -3 dB, 7 reporters, 31 shared slots. Pooled
-// deltas would give +1: the busy R8 does not outweigh the others.
-// Hearing, my -10 dB against the neighbour receivers': T1 2 2 2 (N1); T2 1 3 5 (N2 beside a
-// stronger N3); T3 2 2 9 (N3); T4 0 0 0 (N5); T5 4 4 4 (N6); T6 7 7 (N1), only 2. Medians
-// 2 3 2 0 4: hearing +2 dB, 5 transmitters, 15 shared slots.
-// Within 50 km only N1 to N3 are neighbours: R1 R2 R3 R8 and T1 T2 T3 remain.
+//   R1 -6 (N6); R2 -4 (N5); R3 -2 (N2 at 30 dBm beside a stronger N4: of two the nearest-rank
+//   median is the lower); R4 -3 -3 5 5 (N3: of four the second); R5 -1 (N1); R6 1 (N4); R9 2
+//   (N5); R8 twelve times 15 (N1); R7 20 20 (N1), only 2; three slots each where not said.
+// Reporters' medians -6 -4 -3 -2 -1 1 2 15, of eight the fourth: sending -2 dB, 8 reporters, 34
+// shared slots. Pooled deltas would give +1: the busy R8 does not outweigh the others. The
+// upper of two middle values at any of the three steps would give another offset.
+// Hearing, my -10 dB against the neighbour receivers': T1 -1 (N5); T2 0 (N6); T3 3 (N2 beside a
+// stronger N3); T4 2 2 8 8 (N1); T5 4 (N1); T6 5 (N3); T7 7 7 (N1), only 2. Medians
+// -1 0 3 2 4 5, of six the third: hearing +2 dB, 6 transmitters, 19 shared slots.
+// Within 50 km only N1 to N3 are neighbours: R3 R4 R5 R8 and T3 to T6 remain.
 // On 40m, 4 reporters of 3 shared slots each and nothing heard.
-// Each decoy gives R7 or T6 a third slot if taken for me or a neighbour.
+// Each decoy gives R7 or T7 a third slot if taken for me or a neighbour.
 void Seed(Neighbourhood& n) {
     const Station* N[] = {nullptr, &n.N(1), &n.N(2), &n.N(3), &n.N(4), &n.N(5), &n.N(6)};
     for (int i = 0; i < 3; ++i) {
-        n.Sent(k20m, "R1", {{N[1], -37}});
-        n.Sent(k20m, "R5", {{N[5], -41}});
-        n.Sent(k20m, "R6", {{N[6], -34}});
-        n.Heard(k20m, "T1", {{N[1], -12}});
-        n.Heard(k20m, "T4", {{N[5], -10}});
-        n.Heard(k20m, "T5", {{N[6], -14}});
+        n.Sent(k20m, "R1", {{N[6], -34}});
+        n.Sent(k20m, "R2", {{N[5], -36}});
+        n.Sent(k20m, "R3", {{N[2], -38}, {N[4], -20}}, 30);
+        n.Sent(k20m, "R5", {{N[1], -39}});
+        n.Sent(k20m, "R6", {{N[4], -41}});
+        n.Sent(k20m, "R9", {{N[5], -42}});
+        n.Heard(k20m, "T1", {{N[5], -9}});
+        n.Heard(k20m, "T2", {{N[6], -10}});
+        n.Heard(k20m, "T3", {{N[2], -13}, {N[3], 0}});
+        n.Heard(k20m, "T5", {{N[1], -14}});
+        n.Heard(k20m, "T6", {{N[3], -15}});
     }
-    for (const int delta : {-5, -1, -2}) {
-        n.Sent(k20m, "R2", {{N[2], -40 - delta}, {N[4], -10}}, 30);
+    for (const int delta : {-3, -3, 5, 5}) {
+        n.Sent(k20m, "R4", {{N[3], -40 - delta}});
     }
-    n.Sent(k20m, "R3", {{N[3], -36}, {N[5], -36}, {N[6], -10}});
-    for (const int delta : {-4, 0, 0}) {
-        n.Sent(k20m, "R3", {{N[3], -40 - delta}});
-    }
-    for (const int delta : {-3, -3, 10}) {
-        n.Sent(k20m, "R4", {{N[4], -40 - delta}});
+    for (const int delta : {2, 2, 8, 8}) {
+        n.Heard(k20m, "T4", {{N[1], -10 - delta}});
     }
     for (int i = 0; i < 12; ++i) {
         n.Sent(k20m, "R8", {{N[1], -55}});
     }
-    for (const int delta : {1, 3, 5}) {
-        n.Heard(k20m, "T2", {{N[2], -10 - delta}, {N[3], 0}});
-    }
-    for (const int delta : {2, 2, 9}) {
-        n.Heard(k20m, "T3", {{N[3], -10 - delta}});
-    }
     for (int i = 0; i < 2; ++i) {
         n.Sent(k20m, "R7", {{N[1], -60}});
-        n.Heard(k20m, "T6", {{N[1], -17}});
+        n.Heard(k20m, "T7", {{N[1], -17}});
     }
     for (const Station* decoy :
          {&n.Outside(), &n.Balloon(), &n.Telemetry(), &n.AtZero(), &n.MeElsewhere()}) {
         n.Sent(k20m, "R7", {{decoy, -60}});
-        n.Heard(k20m, "T6", {{decoy, -17}});
+        n.Heard(k20m, "T7", {{decoy, -17}});
     }
     // My callsign from elsewhere beside a neighbour is no spot of mine.
     n.Pair(k20m, n.MeElsewhere(), n.N(1), "R7");
@@ -246,10 +242,10 @@ TEST_F(StationServerTest, TheOffsetsOfSpotsKnownByConstruction) {
         std::string cell;  // 14 UTC both ways
     } cases[] = {
         {"K1ME", "FN42", 100, 7,
-         "20m over the last 14 days, against stations within 100 km: sending 3 dB below them (7 "
-         "reporters, 31 shared slots); hearing 2 dB above them (5 transmitters, 15 shared slots)",
-         "20m 14 UTC, both ways: maybe (FN42 to JO: 10 spots, median margin 4 dB; JO to FN42: 6 "
-         "spots, median margin 7 dB) (my station measured: sending -3 dB, hearing +2 dB)"},
+         "20m over the last 14 days, against stations within 100 km: sending 2 dB below them (8 "
+         "reporters, 34 shared slots); hearing 2 dB above them (6 transmitters, 19 shared slots)",
+         "20m 14 UTC, both ways: maybe (FN42 to JO: 10 spots, median margin 5 dB; JO to FN42: 6 "
+         "spots, median margin 7 dB) (my station measured: sending -2 dB, hearing +2 dB)"},
         {"k1me", "fn42hn", 100, 5,
          "40m over the last 14 days, against stations within 100 km: sending: too few shared "
          "reporters (4 of 5 needed); hearing: too few shared transmitters (0 of 5 needed)",
@@ -257,14 +253,14 @@ TEST_F(StationServerTest, TheOffsetsOfSpotsKnownByConstruction) {
          "spots, median margin 5 dB)"},
         {"K1ME", "FN42", 50, 7,
          "20m over the last 14 days, against stations within 50 km: sending: too few shared "
-         "reporters (4 of 5 needed); hearing: too few shared transmitters (3 of 5 needed)",
+         "reporters (4 of 5 needed); hearing: too few shared transmitters (4 of 5 needed)",
          "20m 14 UTC, both ways: maybe (FN42 to JO: 10 spots, median margin 7 dB; JO to FN42: 6 "
          "spots, median margin 5 dB)"},
         {"K2ME", "JJ00", 250, 7,
-         "20m over the last 14 days, against stations within 250 km: sending 3 dB below them (7 "
-         "reporters, 31 shared slots); hearing 2 dB above them (5 transmitters, 15 shared slots)",
-         "20m 14 UTC, both ways: maybe (JJ00 to JO: 10 spots, median margin 4 dB; JO to JJ00: 6 "
-         "spots, median margin 7 dB) (my station measured: sending -3 dB, hearing +2 dB)"},
+         "20m over the last 14 days, against stations within 250 km: sending 2 dB below them (8 "
+         "reporters, 34 shared slots); hearing 2 dB above them (6 transmitters, 19 shared slots)",
+         "20m 14 UTC, both ways: maybe (JJ00 to JO: 10 spots, median margin 5 dB; JO to JJ00: 6 "
+         "spots, median margin 7 dB) (my station measured: sending -2 dB, hearing +2 dB)"},
         // My callsign from another square is another station, and nobody's neighbour.
         {"K1ME", "FN41", 100, 7,
          "20m over the last 14 days, against stations within 100 km: " + nothing,
