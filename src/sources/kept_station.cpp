@@ -9,6 +9,7 @@
 #include "calc/locator_area.h"
 #include "sources/kept_text.h"
 #include "sources/wspr_live/callsign.h"
+#include "text/ascii_case.h"
 
 namespace {
 
@@ -19,15 +20,7 @@ constexpr std::size_t kHeaderLines = 5;
 
 // A callsign as measured: one the wall takes, upper case, not empty.
 bool IsMeasuredCallsign(std::string_view text) {
-    if (text.empty() || !IsWsprLiveCallsign(text)) {
-        return false;
-    }
-    for (const char c : text) {
-        if (c >= 'a' && c <= 'z') {
-            return false;
-        }
-    }
-    return true;
+    return !text.empty() && IsWsprLiveCallsign(text) && AsciiUpper(text) == text;
 }
 
 // A square as the window shows it: upper case, four characters, nothing around it.

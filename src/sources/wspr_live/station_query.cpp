@@ -109,22 +109,21 @@ std::string Recent() {
            WsprLiveBandList() + ")";
 }
 
-// Every spot taken once per side (1 sending, 2 hearing) with its band, slot and peer: the
-// reporter when sending, the transmitter when hearing. `rows` has the columns band, slot,
-// tx_sign, rx_sign and the conditions meTx and meRx.
-std::string SidesOf(const std::string& rows, const std::string& more) {
+// Every spot of `rows` taken once per side (1 sending, 2 hearing) with its band, slot, peer (the
+// reporter when sending, the transmitter when hearing), whether it is mine, and `columns` after
+// these. `rows` has the columns band, slot, tx_sign, rx_sign and the conditions meTx and meRx.
+std::string SidesOf(const std::string& rows, const std::string& columns) {
     return "SELECT arrayJoin([1, 2]) AS side, band, slot, if(side = 1, rx_sign, tx_sign) AS peer, "
            "if(side = 1, meTx, meRx) AS mine" +
-           more + " FROM (" + rows + ")";
+           columns + " FROM (" + rows + ")";
 }
 
-std::string SlotOf() {
-    return "intDiv(toUInt32(time), 120) AS slot";
-}
+// The two-minute slot of a spot: WSPR's transmissions start on even minutes.
+constexpr std::string_view kSlot = "intDiv(toUInt32(time), 120) AS slot";
 
 // The band, slot and peer of each spot of mine, per side.
 std::string MySlots(const StationQuery& query) {
-    const std::string rows = "SELECT band, " + SlotOf() + ", tx_sign, rx_sign, " +
+    const std::string rows = "SELECT band, " + std::string(kSlot) + ", tx_sign, rx_sign, " +
                              MeAt("tx", query) + " AS meTx, " + MeAt("rx", query) +
                              " AS meRx FROM wspr.rx WHERE " + Recent() + " AND (meTx OR meRx)";
     return "SELECT side, band, slot, peer FROM (" + SidesOf(rows, "") + ") WHERE mine";
@@ -134,7 +133,7 @@ std::string MySlots(const StationQuery& query) {
 // first: -128 - 127 does not fit the columns' Int8), the SNR when hearing.
 std::string SpotsBySide(const StationQuery& query) {
     const std::string rows =
-        "SELECT band, " + SlotOf() +
+        "SELECT band, " + std::string(kSlot) +
         ", tx_sign, rx_sign, toInt16(snr) - toInt16(power) AS sent, toInt16(snr) AS heard, " +
         MeAt("tx", query) + " AS meTx, " + NeighbourAt("tx", query) + " AS theirTx, " +
         MeAt("rx", query) + " AS meRx, " + NeighbourAt("rx", query) + " AS theirRx FROM wspr.rx " +

@@ -21,8 +21,9 @@ inline constexpr std::string_view kMeasuringNeedsSquareText =
 
 struct StationQueryCheck;
 
-// A measurement that may be asked: made only by CheckStationQuery, so its callsign has passed
-// the callsign wall and its square the locator's check.
+// A measurement that may be asked: whose station, from which square, against neighbours how far.
+// Made only by CheckStationQuery, so its callsign has passed the callsign wall and its square the
+// locator's check; it builds no SQL and asks nothing itself.
 class StationQuery {
   public:
     const std::string& Callsign() const { return callsign_; }  // upper case
@@ -57,11 +58,11 @@ StationQueryCheck CheckStationQuery(std::string_view callsign, std::string_view 
 // any other station at most the radius from the square's centre (its reported latitude and
 // longitude not 0/0, its callsign not beginning with Q, 0 or 1). Over the last 14 days, on the band
 // table's bands, each spot of me or a neighbour is taken once per side it plays: sending, with its
-// reporter as peer and its SNR minus power; hearing, with its transmitter (not me) as peer and its
-// SNR. A shared slot is a band, two-minute slot (intDiv(toUInt32(time), 120)) and peer that has a
-// spot of mine and one of a neighbour, the neighbours' restricted to the band, slot and peer of a
-// spot of mine first; its delta is my figure's median less the neighbours' median. A peer with at
-// least 3 shared slots gives its deltas' median; each band and side gives
+// reporter as peer and its SNR minus power; hearing, with its transmitter as peer and its SNR; a
+// peer is never me. A shared slot is a band, two-minute slot (intDiv(toUInt32(time), 120)) and peer
+// that has a spot of mine and one of a neighbour, the neighbours' restricted to the band, slot and
+// peer of a spot of mine first; its delta is my figure's median less the neighbours' median. A peer
+// with at least 3 shared slots gives its deltas' median; each band and side gives
 // `side\tband\tcounted\tslots\toffset`: the peers counted, their shared slots summed and the
 // median of their medians (side 1 sending, 2 hearing). Medians are nearest-rank. At most 14 x 2
 // rows, whatever the number of spots.
