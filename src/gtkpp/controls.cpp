@@ -24,6 +24,15 @@ void OnButtonClicked(GtkButton*, gpointer self) {
     });
 }
 
+void OnCheckToggled(GtkToggleButton*, gpointer self) {
+    GuardedCall([self] {
+        auto* box = static_cast<CheckBox*>(self);
+        if (box->OnToggle) {
+            box->OnToggle();
+        }
+    });
+}
+
 void OnEntryChanged(GtkEditable*, gpointer self) {
     GuardedCall([self] {
         auto* edit = static_cast<LabeledEdit*>(self);
@@ -47,6 +56,10 @@ std::string Label::Text() const {
     return gtk_label_get_text(GTK_LABEL(Handle()));
 }
 
+void Label::SetMarkup(std::string_view markup) {
+    gtk_label_set_markup(GTK_LABEL(Handle()), std::string(markup).c_str());
+}
+
 PushButton::PushButton(GtkWidget* button) : Widget(button) {
     g_signal_connect(button, "clicked", G_CALLBACK(OnButtonClicked), this);
 }
@@ -61,6 +74,25 @@ std::string PushButton::Caption() const {
 
 void PushButton::Click() {
     gtk_button_clicked(GTK_BUTTON(Handle()));
+}
+
+CheckBox::CheckBox(GtkWidget* checkButton) : Widget(checkButton) {
+    g_signal_connect(checkButton, "toggled", G_CALLBACK(OnCheckToggled), this);
+}
+
+CheckBox::CheckBox(const Builder& layout, const std::string& id) : CheckBox(layout.Widget(id)) {}
+
+std::string CheckBox::Caption() const {
+    const char* label = gtk_button_get_label(GTK_BUTTON(Handle()));
+    return label ? label : "";
+}
+
+bool CheckBox::Checked() const {
+    return gtk_toggle_button_get_active(GTK_TOGGLE_BUTTON(Handle()));
+}
+
+void CheckBox::SetChecked(bool checked) {
+    gtk_toggle_button_set_active(GTK_TOGGLE_BUTTON(Handle()), checked);
 }
 
 Picture::Picture(GtkWidget* image) : Widget(image) {

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The simple typed controls of a window: labels, push buttons, pictures and
-// edits with a label above them. Each wraps widgets that the window's layout
+// The simple typed controls of a window: labels, push buttons, check boxes,
+// pictures and edits with a label above them. Each wraps widgets that the window's layout
 // created; each event is a std::function run through GuardedCall. They keep
 // no state of the program's own.
 #pragma once
@@ -24,6 +24,8 @@ class Label : public Widget {
     Label(const Builder& layout, const std::string& id);
     void SetText(std::string_view text);
     std::string Text() const;
+    // Pango markup (colours, weights); Text() then gives the text without it.
+    void SetMarkup(std::string_view markup);
 };
 
 class PushButton : public Widget {
@@ -33,6 +35,18 @@ class PushButton : public Widget {
     std::string Caption() const;
     void Click();  // as if the user clicked it
     std::function<void()> OnClick;
+};
+
+// A check box with its caption beside it. OnToggle follows every change, by the user or by
+// SetChecked.
+class CheckBox : public Widget {
+  public:
+    explicit CheckBox(GtkWidget* checkButton);
+    CheckBox(const Builder& layout, const std::string& id);
+    std::string Caption() const;
+    bool Checked() const;
+    void SetChecked(bool checked);
+    std::function<void()> OnToggle;
 };
 
 // A picture drawn at its natural size at the top left of its control.

@@ -3,12 +3,10 @@
 // and hour compared, and an end mark.
 #include "sources/kept_openings.h"
 
-#include <charconv>
-#include <chrono>
-#include <cstdio>
 #include <vector>
 
 #include "calc/locator_area.h"
+#include "sources/kept_text.h"
 
 namespace {
 
@@ -25,41 +23,6 @@ bool IsShownArea(std::string_view text) {
 
 bool IsSpan(int span) {
     return span >= 0 && span < static_cast<int>(kOpeningsSpans.size());
-}
-
-std::vector<std::string_view> Lines(std::string_view text) {
-    std::vector<std::string_view> lines;
-    while (!text.empty()) {
-        const size_t end = text.find('\n');
-        if (end == std::string_view::npos) {
-            lines.push_back(text);  // a last line without its line feed: the file was cut
-            break;
-        }
-        lines.push_back(text.substr(0, end));
-        text.remove_prefix(end + 1);
-    }
-    return lines;
-}
-
-std::vector<std::string_view> Words(std::string_view line) {
-    std::vector<std::string_view> words;
-    size_t start = 0;
-    while (start <= line.size()) {
-        const size_t end = std::min(line.find(' ', start), line.size());
-        words.push_back(line.substr(start, end - start));
-        start = end + 1;
-    }
-    return words;
-}
-
-template <typename Int>
-std::optional<Int> Number(std::string_view word) {
-    Int value{};
-    const auto [end, error] = std::from_chars(word.data(), word.data() + word.size(), value);
-    if (error != std::errc() || end != word.data() + word.size() || word.empty()) {
-        return std::nullopt;
-    }
-    return value;
 }
 
 template <typename List>
@@ -79,15 +42,6 @@ std::optional<size_t> BandIndex(std::string_view label) {
         }
     }
     return std::nullopt;
-}
-
-// "key value": the value after the key and one space.
-std::optional<std::string_view> ValueOf(std::string_view line, std::string_view key) {
-    if (line.size() <= key.size() + 1 || line.substr(0, key.size()) != key ||
-        line[key.size()] != ' ') {
-        return std::nullopt;
-    }
-    return line.substr(key.size() + 1);
 }
 
 // "compared 20m A>B 21 9 5 4 7": band, way, hour, usual paths, heard paths, delta, recent paths.
@@ -116,7 +70,7 @@ void AppendComparisons(std::string& text, const BandWayComparisons& comparisons)
 // Reads a figures line ("20m A>B 14 11 -5 3 11") or a comparison line ("compared 20m A>B 21 9 5 4
 // 7") into `result`; false for any other line.
 bool ReadLine(std::string_view line, OpeningsResult& result) {
-    const std::vector<std::string_view> words = Words(line);
+    const std::vector<std::string_view> words = KeptWords(line);
     const bool compared = !words.empty() && words[0] == kComparedWord;
     if (words.size() != (compared ? 8u : 7u)) {
         return false;
@@ -124,16 +78,16 @@ bool ReadLine(std::string_view line, OpeningsResult& result) {
     const size_t first = compared ? 1 : 0;
     const auto band = BandIndex(words[first]);
     const auto way = IndexIn(kWays, words[first + 1]);
-    const auto hour = Number<int>(words[first + 2]);
+    const auto hour = KeptNumber<int>(words[first + 2]);
     if (!band || !way || !hour || *hour < 0 || *hour >= kHoursPerDay) {
         return false;
     }
     // The four numbers after band, way and hour: count, p10, median and p90, or usual paths,
     // heard paths, delta and recent paths.
-    const auto a = Number<int>(words[first + 3]);
-    const auto b = Number<int64_t>(words[first + 4]);
-    const auto c = Number<int64_t>(words[first + 5]);
-    const auto d = Number<int64_t>(words[first + 6]);
+    const auto a = KeptNumber<int>(words[first + 3]);
+    const auto b = KeptNumber<int64_t>(words[first + 4]);
+    const auto c = KeptNumber<int64_t>(words[first + 5]);
+    const auto d = KeptNumber<int64_t>(words[first + 6]);
     if (!a || !b || !c || !d) {
         return false;
     }
@@ -186,30 +140,30 @@ std::optional<KeptOpenings> ReadKeptOpenings(std::string_view text) {
     if (text.size() > kKeptOpeningsMaxBytes) {
         return std::nullopt;
     }
-    const std::vector<std::string_view> lines = Lines(text);
+    const std::vector<std::string_view> lines = KeptLines(text);
     if (lines.size() < 6 || lines[0] != kFirstLine || lines.back() != kEndLine) {
         return std::nullopt;
     }
     KeptOpenings kept;
-    const auto from = ValueOf(lines[1], "from");
-    const auto to = ValueOf(lines[2], "to");
-    const auto span = ValueOf(lines[3], "span");
-    const auto arrived = ValueOf(lines[4], "arrived");
+    const auto from = KeptValueOf(lines[1], "from");
+    const auto to = KeptValueOf(lines[2], "to");
+    const auto span = KeptValueOf(lines[3], "span");
+    const auto arrived = KeptValueOf(lines[4], "arrived");
     if (!from || !to || !span || !arrived || !IsShownArea(*from) || !IsShownArea(*to)) {
         return std::nullopt;
     }
     kept.result.from = *from;
     kept.result.to = *to;
-    const auto spanIndex = Number<int>(*span);
-    const auto arrivedAt = Number<int64_t>(*arrived);
+    const auto spanIndex = KeptNumber<int>(*span);
+    const auto arrivedAt = KeptNumber<int64_t>(*arrived);
     if (!spanIndex || !IsSpan(*spanIndex) || !arrivedAt) {
         return std::nullopt;
     }
     kept.result.span = *spanIndex;
     kept.arrived = *arrivedAt;
     size_t next = 5;
-    if (const auto newest = ValueOf(lines[next], kNewestKey)) {
-        kept.result.newestSpot = Number<int64_t>(*newest);
+    if (const auto newest = KeptValueOf(lines[next], kNewestKey)) {
+        kept.result.newestSpot = KeptNumber<int64_t>(*newest);
         if (!kept.result.newestSpot) {
             return std::nullopt;
         }
@@ -243,17 +197,7 @@ std::optional<std::string> KeptOpeningsFileName(std::string_view from, std::stri
 }
 
 std::string SavedAtText(int64_t arrived) {
-    using namespace std::chrono;
-    const sys_seconds at{seconds{arrived}};
-    const sys_days day = floor<days>(at);
-    const year_month_day date{day};
-    const hh_mm_ss time{at - day};
-    char text[64];
-    std::snprintf(text, sizeof text, "Saved at %04d-%02u-%02u %02ld:%02ld UTC",
-                  static_cast<int>(date.year()), static_cast<unsigned>(date.month()),
-                  static_cast<unsigned>(date.day()), static_cast<long>(time.hours().count()),
-                  static_cast<long>(time.minutes().count()));
-    return text;
+    return "Saved at " + UtcMinuteText(arrived);
 }
 
 std::string SavedOpeningsCaption(const KeptOpenings& kept) {

@@ -90,25 +90,25 @@ OpeningsCell OneWayCell(const OpeningsResult& result, PathWay way, std::size_t b
 }
 
 OpeningsCell BothWaysCell(const OpeningsResult& result, std::size_t band, int hour,
-                          std::optional<int64_t> offset) {
+                          std::optional<int64_t> aToBOffset, std::optional<int64_t> bToAOffset) {
     const HourFigures& aToB = FiguresOf(result, band, PathWay::AToB, hour);
     const HourFigures& bToA = FiguresOf(result, band, PathWay::BToA, hour);
     OpeningsCell cell;
     std::string_view verdict = "not known";
-    if (!offset) {
+    if (!aToBOffset || !bToAOffset) {
         cell.state = CellState::NotKnown;
         verdict = "unknown mode";
     } else if (aToB.count == 0 || bToA.count == 0) {
         cell.state = CellState::NotKnown;
     } else {
         cell.state = CellState::Judged;
-        cell.verdict = std::min(VerdictOf(MarginOf(aToB.median, *offset)),
-                                VerdictOf(MarginOf(bToA.median, *offset)));
+        cell.verdict = std::min(VerdictOf(MarginOf(aToB.median, *aToBOffset)),
+                                VerdictOf(MarginOf(bToA.median, *bToAOffset)));
         verdict = VerdictWord(cell.verdict);
     }
     cell.text = CellHead(band, hour) + ", both ways: " + std::string(verdict) + " (" +
-                WayText(result, PathWay::AToB) + ": " + WayPart(aToB, offset) + "; " +
-                WayText(result, PathWay::BToA) + ": " + WayPart(bToA, offset) + ")";
+                WayText(result, PathWay::AToB) + ": " + WayPart(aToB, aToBOffset) + "; " +
+                WayText(result, PathWay::BToA) + ": " + WayPart(bToA, bToAOffset) + ")";
     return cell;
 }
 
@@ -162,6 +162,36 @@ std::string NewestSpotText(const OpeningsResult& result) {
     return text;
 }
 
+// "-3 dB", "+2 dB", "0 dB", or "not measured".
+std::string MeasuredDb(const WayOffset& way) {
+    if (!way.measured) {
+        return "not measured";
+    }
+    return (*way.measured > 0 ? "+" : "") + Db(*way.measured);
+}
+
+// " (my station measured: -3 dB)" after a cell whose shown way(s) took a measured side.
+std::string MeasuredNote(OpeningsDirection direction,
+                         const std::array<WayOffset, kPathWays>& ways) {
+    const WayOffset& sending = ways[static_cast<std::size_t>(PathWay::AToB)];
+    const WayOffset& hearing = ways[static_cast<std::size_t>(PathWay::BToA)];
+    std::string note;
+    switch (direction) {
+        case OpeningsDirection::FromMe:
+            note = sending.measured ? MeasuredDb(sending) : "";
+            break;
+        case OpeningsDirection::ToMe:
+            note = hearing.measured ? MeasuredDb(hearing) : "";
+            break;
+        case OpeningsDirection::BothWays:
+            if (sending.measured || hearing.measured) {
+                note = "sending " + MeasuredDb(sending) + ", hearing " + MeasuredDb(hearing);
+            }
+            break;
+    }
+    return note.empty() ? note : " (my station measured: " + note + ")";
+}
+
 int64_t SpotsOfWay(const OpeningsResult& result, PathWay way) {
     int64_t spots = 0;
     for (const auto& band : result.figures) {
@@ -206,25 +236,44 @@ std::string OpeningsNotAvailableCaption(std::string_view message) {
     return "Openings not available: " + std::string(message);
 }
 
+StationOffsets TypedStationOffsets(std::optional<int64_t> offset) {
+    StationOffsets offsets;
+    for (auto& ways : offsets) {
+        ways.fill(WayOffset{offset, std::nullopt});
+    }
+    return offsets;
+}
+
 OpeningsCell OpeningsCellAt(const OpeningsResult& result, OpeningsDirection direction,
-                            std::size_t band, int hour, std::optional<int64_t> offset,
+                            std::size_t band, int hour, const StationOffsets& offsets,
                             ComparisonTense tense) {
     OpeningsCell cell;
+    const std::optional<int64_t> aToB =
+        offsets[band][static_cast<std::size_t>(PathWay::AToB)].margin;
+    const std::optional<int64_t> bToA =
+        offsets[band][static_cast<std::size_t>(PathWay::BToA)].margin;
     if (!HasSpots(result, direction, band, hour)) {
         cell.text = CellHead(band, hour) + ": no spots";
-    } else if (direction == OpeningsDirection::BothWays) {
-        cell = BothWaysCell(result, band, hour, offset);
     } else {
-        cell = OneWayCell(result,
-                          direction == OpeningsDirection::FromMe ? PathWay::AToB : PathWay::BToA,
-                          band, hour, offset);
+        switch (direction) {
+            case OpeningsDirection::FromMe:
+                cell = OneWayCell(result, PathWay::AToB, band, hour, aToB);
+                break;
+            case OpeningsDirection::ToMe:
+                cell = OneWayCell(result, PathWay::BToA, band, hour, bToA);
+                break;
+            case OpeningsDirection::BothWays:
+                cell = BothWaysCell(result, band, hour, aToB, bToA);
+                break;
+        }
+        cell.text += MeasuredNote(direction, offsets[band]);
     }
     AddComparison(cell, result, direction, band, hour, tense);
     return cell;
 }
 
 std::string OpeningsDescription(const OpeningsResult& result, OpeningsDirection direction,
-                                std::optional<int64_t> offset, ComparisonTense tense) {
+                                const StationOffsets& offsets, ComparisonTense tense) {
     std::string text;
     for (std::size_t band = 0; band < kBands.size(); ++band) {
         for (int hour = 0; hour < kHoursPerDay; ++hour) {
@@ -232,7 +281,7 @@ std::string OpeningsDescription(const OpeningsResult& result, OpeningsDirection 
                 if (!text.empty()) {
                     text += '\n';
                 }
-                text += OpeningsCellAt(result, direction, band, hour, offset, tense).text;
+                text += OpeningsCellAt(result, direction, band, hour, offsets, tense).text;
             }
         }
     }

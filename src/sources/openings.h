@@ -93,28 +93,45 @@ struct OpeningsCell {
     ComparisonMark mark = ComparisonMark::None;  // drawn in the cell's corner
 };
 
+// How the own station enters one way of a band's margins: the offset from a spot's figure to its
+// margin (MarginOffset, or with a measured side of the station in place of the typed gains;
+// nothing for a mode without a requirement), and the measured dB when one took that place.
+struct WayOffset {
+    std::optional<int64_t> margin;
+    std::optional<int64_t> measured;
+};
+
+// Per band (kBands' order) and way (PathWay): A to B is the own station sending, B to A hearing.
+using StationOffsets = std::array<std::array<WayOffset, kPathWays>, kBands.size()>;
+
+// Every band and way at the typed station's `offset` (MarginOffset; nothing for a mode without a
+// requirement), nothing measured.
+StationOffsets TypedStationOffsets(std::optional<int64_t> offset);
+
 // The cell of band `band` (an index of kBands) and UTC hour `hour` for `direction`, with margins
-// at `offset` (MarginOffset); nothing for a mode without a requirement. Its text is one of
+// at the band's `offsets`. Its text is one of
 //   "20m 14 UTC, FN42 to JO: 11 spots, median margin 3 dB, 80% between -5 and 11 dB: maybe"
 //   "20m 14 UTC, both ways: maybe (FN42 to JO: 11 spots, median margin 3 dB; JO to FN42: 4 spots,
 //    median margin 12 dB)", the verdict the lower of the two medians', "not known" when a way has
 //    "no spots"
 //   "20m 17 UTC: no spots"
-// For To me the areas are the other way round, the own station's figures the same. Without a
-// requirement the margins give way to "unknown mode".
-// Where the result compares the hour with the usual, the text ends in the comparison's words with
-// `tense`'s word, its mark the comparison's:
+// For To me the areas are the other way round. Without a requirement the margins give way to
+// "unknown mode". A cell with spots whose way took a measured side ends in
+// " (my station measured: -3 dB)", a Both ways cell with a measured side in
+// " (my station measured: sending -3 dB, hearing not measured)".
+// Where the result compares the hour with the usual, the text ends (after the measured note) in the
+// comparison's words with `tense`'s word, its mark the comparison's:
 //   "...: maybe; now 4 dB better than usual (5 of 9 usual paths heard)"
 //   "...; now FN42 to JO 4 dB better than usual (5 of 9 usual paths heard), JO to FN42 as usual
 //    (3 of 4 usual paths heard)" for both ways, leaving out a way with nothing to compare.
 OpeningsCell OpeningsCellAt(const OpeningsResult& result, OpeningsDirection direction,
-                            std::size_t band, int hour, std::optional<int64_t> offset,
+                            std::size_t band, int hour, const StationOffsets& offsets,
                             ComparisonTense tense = ComparisonTense::Now);
 
 // The texts of the cells with spots in the shown direction(s), bands in kBands' order, then hours,
 // joined by "\n".
 std::string OpeningsDescription(const OpeningsResult& result, OpeningsDirection direction,
-                                std::optional<int64_t> offset,
+                                const StationOffsets& offsets,
                                 ComparisonTense tense = ComparisonTense::Now);
 
 struct OpeningsPlace {

@@ -14,16 +14,36 @@ constexpr gtkpp::Rgb kNotKnownHatch{0.45, 0.45, 0.45};
 constexpr int64_t kSecondsPerHour = 3600;
 constexpr int64_t kSecondsPerDay = 86400;
 
-gtkpp::CellGrid::Cell GridCell(OpeningsCell cell) {
-    switch (cell.state) {
-        case CellState::NoSpots:
-            return {gtkpp::CellGrid::Fill::Empty, {}, std::move(cell.text)};
-        case CellState::NotKnown:
-            return {gtkpp::CellGrid::Fill::Hatched, kNotKnownHatch, std::move(cell.text)};
-        case CellState::Judged:
+gtkpp::CellGrid::Corner CornerOf(ComparisonMark mark) {
+    switch (mark) {
+        case ComparisonMark::Better:
+            return gtkpp::CellGrid::Corner::Up;
+        case ComparisonMark::Worse:
+            return gtkpp::CellGrid::Corner::Down;
+        case ComparisonMark::None:
             break;
     }
-    return {gtkpp::CellGrid::Fill::Solid, VerdictColour(cell.verdict), std::move(cell.text)};
+    return gtkpp::CellGrid::Corner::None;
+}
+
+gtkpp::CellGrid::Cell GridCell(OpeningsCell cell) {
+    gtkpp::CellGrid::Cell drawn;
+    drawn.corner = CornerOf(cell.mark);
+    drawn.text = std::move(cell.text);
+    switch (cell.state) {
+        case CellState::NoSpots:
+            drawn.fill = gtkpp::CellGrid::Fill::Empty;
+            break;
+        case CellState::NotKnown:
+            drawn.fill = gtkpp::CellGrid::Fill::Hatched;
+            drawn.colour = kNotKnownHatch;
+            break;
+        case CellState::Judged:
+            drawn.fill = gtkpp::CellGrid::Fill::Solid;
+            drawn.colour = VerdictColour(cell.verdict);
+            break;
+    }
+    return drawn;
 }
 
 std::string Caption(const OpeningsHeld& held, const OpeningsChoices& choices) {
@@ -37,10 +57,17 @@ std::string Caption(const OpeningsHeld& held, const OpeningsChoices& choices) {
         case OpeningsHeld::Kind::Result:
             break;
     }
-    return held.saved ? SavedOpeningsCaption(held.kept) : OpeningsCaption(held.kept.result);
+    const std::string caption =
+        held.saved ? SavedOpeningsCaption(held.kept) : OpeningsCaption(held.kept.result);
+    return held.comparisonFailure.empty() ? caption
+                                          : caption + NotComparedText(held.comparisonFailure);
 }
 
 }  // namespace
+
+std::string NotComparedText(std::string_view message) {
+    return "; not compared with usual: " + std::string(message);
+}
 
 std::string NoOpeningsYetCaption(const std::string& from, const std::string& to) {
     const std::optional<std::string> a = LocatorArea(from);
@@ -61,7 +88,7 @@ int64_t MillisecondsToNextHour(int64_t unixMilliseconds) {
     return kHour - ((unixMilliseconds % kHour) + kHour) % kHour;
 }
 
-OpeningsView OpeningsViewOf(const OpeningsHeld& held, std::optional<int64_t> offset,
+OpeningsView OpeningsViewOf(const OpeningsHeld& held, const StationOffsets& offsets,
                             const OpeningsChoices& choices, int64_t unixNow) {
     OpeningsView view;
     view.currentHour = UtcHourOf(unixNow);
@@ -70,14 +97,15 @@ OpeningsView OpeningsViewOf(const OpeningsHeld& held, std::optional<int64_t> off
     if (grid) {
         const OpeningsResult& result = held.kept.result;
         const OpeningsDirection direction = OpeningsDirectionAt(choices.direction);
+        const ComparisonTense tense = ComparisonTenseAt(held.kept.arrived, unixNow);
         view.cells.reserve(kBands.size() * kHoursPerDay);
         for (std::size_t band = 0; band < kBands.size(); ++band) {
             for (int hour = 0; hour < kHoursPerDay; ++hour) {
                 view.cells.push_back(
-                    GridCell(OpeningsCellAt(result, direction, band, hour, offset)));
+                    GridCell(OpeningsCellAt(result, direction, band, hour, offsets, tense)));
             }
         }
-        view.description = OpeningsDescription(result, direction, offset);
+        view.description = OpeningsDescription(result, direction, offsets, tense);
         const std::size_t selected = static_cast<std::size_t>(choices.selected.row) * kHoursPerDay +
                                      static_cast<std::size_t>(choices.selected.column);
         if (selected < view.cells.size()) {

@@ -9,11 +9,13 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
 #include "gtkpp/cell_grid.h"
 #include "sources/kept_openings.h"
+#include "sources/station_measurement.h"
 #include "ui/path_map.h"
 
 // What the window holds besides its fields.
@@ -28,6 +30,7 @@ struct OpeningsHeld {
     std::string message;
     KeptOpenings kept;
     bool saved = false;
+    std::string comparisonFailure;  // why a fresh result has no comparison with the usual
 
     static OpeningsHeld NoneYet() { return Held(Kind::NoneYet); }
     static OpeningsHeld NotAvailable(std::string why) {
@@ -68,14 +71,18 @@ struct OpeningsView {
     PathMapView map;      // at the selected cell's hour, or the current hour without a grid
 };
 
-// The view of `held` for `offset` (my station's margin offset; nothing for a mode without a
-// threshold), `choices` and `unixNow` (seconds since 1970 UTC).
-OpeningsView OpeningsViewOf(const OpeningsHeld& held, std::optional<int64_t> offset,
+// The view of `held` for `offsets` (my station's margins per band and way), `choices` and
+// `unixNow` (seconds since 1970 UTC). A comparison with the usual that came more than 3 hours
+// before `unixNow` speaks of "then".
+OpeningsView OpeningsViewOf(const OpeningsHeld& held, const StationOffsets& offsets,
                             const OpeningsChoices& choices, int64_t unixNow);
 
 // "No openings yet from FN42 to JA: press Get openings", the areas as Get openings would send
 // them; empty while either is no area.
 std::string NoOpeningsYetCaption(const std::string& from, const std::string& to);
+
+// "; not compared with usual: MESSAGE", what the caption adds when the comparison's request failed.
+std::string NotComparedText(std::string_view message);
 
 // The UTC hour of `unixSeconds`.
 int UtcHourOf(int64_t unixSeconds);

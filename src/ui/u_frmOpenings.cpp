@@ -14,6 +14,7 @@
 #include "gtkpp/error_report.h"
 #include "gtkpp/user_files.h"
 #include "sources/kept_openings.h"
+#include "sources/wspr_live/now_query.h"
 #include "sources/wspr_live/openings_query.h"
 #include "ui/kept_openings_store.h"
 
@@ -143,7 +144,8 @@ OpeningsChoices TfrmOpenings::Choices() const {
 }
 
 void TfrmOpenings::ShowView() {
-    const OpeningsView view = OpeningsViewOf(held_, station_.MarginOffset(), Choices(), UnixNow());
+    const OpeningsView view =
+        OpeningsViewOf(held_, TypedStationOffsets(station_.MarginOffset()), Choices(), UnixNow());
     pbOpeningsGrid.SetMarkedColumn(view.currentHour);
     pbOpeningsGrid.SetCells(view.cells);
     pbOpeningsGrid.SetDescription(view.description);
@@ -185,13 +187,34 @@ void TfrmOpenings::btnGetOpeningsClick() {
     }
     leFromArea.SetText(query.from);
     leToArea.SetText(query.to);
-    std::string refusal;
-    const std::optional<SpotRequest> request =
-        downloads_.Sources().WsprLiveRequest(BuildOpeningsRequest(query), refusal);
-    if (!request) {
-        held_ = OpeningsHeld::NotAvailable(refusal);
+    std::string failure;
+    const std::optional<std::string> openingsReply =
+        FetchFromWsprLive(BuildOpeningsRequest(query), failure);
+    if (!openingsReply) {
+        held_ = OpeningsHeld::NotAvailable(failure);
         ShowView();
         return;
+    }
+    // The comparison with the usual is the second request; the grid stands without it.
+    std::string comparisonReply;
+    std::string comparisonFailure;
+    if (const std::optional<HttpUrl> comparison = BuildComparisonRequest(query)) {
+        comparisonReply = FetchFromWsprLive(*comparison, comparisonFailure).value_or("");
+    }
+    KeptOpenings kept{OpeningsResultFromWsprLiveReplies(query, *openingsReply, comparisonReply),
+                      UnixNow()};
+    // Kept now, not at exit: a crash or a kill later loses nothing of it.
+    KeepOpenings(kept);
+    ShowResult(std::move(kept), false);
+    held_.comparisonFailure = std::move(comparisonFailure);
+    ShowView();
+}
+
+std::optional<std::string> TfrmOpenings::FetchFromWsprLive(HttpUrl url, std::string& failure) {
+    const std::optional<SpotRequest> request =
+        downloads_.Sources().WsprLiveRequest(std::move(url), failure);
+    if (!request) {
+        return std::nullopt;
     }
     DownloadResult fetched;
     {
@@ -201,22 +224,15 @@ void TfrmOpenings::btnGetOpeningsClick() {
     switch (fetched.outcome) {
         case DownloadResult::Outcome::Failed:
         case DownloadResult::Outcome::SocketFailed:
-            held_ = OpeningsHeld::NotAvailable(fetched.failure);
-            ShowView();
-            return;
+            failure = fetched.failure;
+            return std::nullopt;
         case DownloadResult::Outcome::GivenUp:
-            held_ = OpeningsHeld::NotAvailable(std::string(kGetOpeningsCancelledText));
-            ShowView();
-            return;
+            failure = kGetOpeningsCancelledText;
+            return std::nullopt;
         case DownloadResult::Outcome::Done:
             break;
     }
-    KeptOpenings kept{
-        {query.from, query.to, query.span, OpeningsFiguresFromWsprLiveReply(fetched.reply)},
-        UnixNow()};
-    // Kept now, not at exit: a crash or a kill later loses nothing of it.
-    KeepOpenings(kept);
-    ShowResult(std::move(kept), false);
+    return std::move(fetched.reply);
 }
 
 void TfrmOpenings::ShowResult(KeptOpenings kept, bool saved) {

@@ -13,6 +13,8 @@
 #include <chrono>
 #include <cstddef>
 #include <functional>
+#include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -92,6 +94,9 @@ class TfrmOpenings {
     // After an edit of From or To: the result kept for them, the one shown when it is theirs, or
     // none yet.
     void AreasChanged();
+    // One request of Get openings to wspr.live through the shared service, under its rate rule:
+    // the reply, or nothing with the words of the failure in `failure`.
+    std::optional<std::string> FetchFromWsprLive(HttpUrl url, std::string& failure);
     // A result in the grid, the cell selected first where its figures say.
     void ShowResult(KeptOpenings kept, bool saved);
     // Schedules HourTurned at the next turn of a UTC hour.

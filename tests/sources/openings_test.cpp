@@ -26,6 +26,7 @@ OpeningsResult AResult() {
 // With own power 50 dBm, no gains and WSPR (-27): margin = figure + 77. The figures above are
 // chosen for margins 3 (median), -5, 11 and 12; 16 on 40m.
 constexpr int64_t kOffset = 77;
+const StationOffsets kTyped = TypedStationOffsets(kOffset);
 
 // 2026-12-14 22:36:30 UTC.
 constexpr int64_t kNewestSpot = 1797287790;
@@ -59,7 +60,7 @@ TEST(OpeningsCellTest, EachDirectionGivesItsTextAndVerdict) {
         {OpeningsDirection::FromMe, kLf, 3, CellState::NoSpots, Verdict::No, "LF 03 UTC: no spots"},
     };
     for (const auto& c : cases) {
-        const OpeningsCell cell = OpeningsCellAt(result, c.direction, c.band, c.hour, kOffset);
+        const OpeningsCell cell = OpeningsCellAt(result, c.direction, c.band, c.hour, kTyped);
         EXPECT_EQ(cell.text, c.text);
         EXPECT_EQ(cell.state, c.state) << c.text;
         if (c.state == CellState::Judged) {
@@ -84,7 +85,7 @@ TEST(OpeningsCellTest, BothWaysTakesTheLowerVerdictOfTheTwoMedians) {
         result.figures[k20m][0][14] = {2, c.aToB - kOffset, c.aToB - kOffset, c.aToB - kOffset};
         result.figures[k20m][1][14] = {2, c.bToA - kOffset, c.bToA - kOffset, c.bToA - kOffset};
         const OpeningsCell cell =
-            OpeningsCellAt(result, OpeningsDirection::BothWays, k20m, 14, kOffset);
+            OpeningsCellAt(result, OpeningsDirection::BothWays, k20m, 14, kTyped);
         EXPECT_EQ(cell.state, CellState::Judged);
         EXPECT_EQ(cell.verdict, c.verdict) << c.aToB << " " << c.bToA;
     }
@@ -93,34 +94,84 @@ TEST(OpeningsCellTest, BothWaysTakesTheLowerVerdictOfTheTwoMedians) {
 TEST(OpeningsCellTest, OneSpotIsOneSpotAndAModeWithoutRequirementGivesNoVerdict) {
     OpeningsResult result = AResult();
     result.figures[k20m][0][14] = {1, -74, -74, -74};
-    EXPECT_EQ(OpeningsCellAt(result, OpeningsDirection::FromMe, k20m, 14, kOffset).text,
+    EXPECT_EQ(OpeningsCellAt(result, OpeningsDirection::FromMe, k20m, 14, kTyped).text,
               "20m 14 UTC, FN42 to JO: 1 spot, median margin 3 dB, 80% between 3 and 3 dB: maybe");
-    const OpeningsCell unknown =
-        OpeningsCellAt(result, OpeningsDirection::FromMe, k20m, 14, std::nullopt);
+    const OpeningsCell unknown = OpeningsCellAt(result, OpeningsDirection::FromMe, k20m, 14,
+                                                TypedStationOffsets(std::nullopt));
     EXPECT_EQ(unknown.state, CellState::NotKnown);
     EXPECT_EQ(unknown.text, "20m 14 UTC, FN42 to JO: 1 spot: unknown mode");
-    EXPECT_EQ(OpeningsCellAt(result, OpeningsDirection::BothWays, k20m, 14, std::nullopt).text,
+    EXPECT_EQ(OpeningsCellAt(result, OpeningsDirection::BothWays, k20m, 14,
+                             TypedStationOffsets(std::nullopt))
+                  .text,
               "20m 14 UTC, both ways: unknown mode (FN42 to JO: 1 spot; JO to FN42: 4 spots)");
+}
+
+// A measured side takes the typed gains' place in its way's margins and says so after the cell;
+// here the typed station has no gains, so sending -3 dB gives 77 - 3 and hearing +2 dB 77 + 2.
+TEST(OpeningsCellTest, AWayWithAMeasuredSideEndsWithTheMeasuredNote) {
+    const OpeningsResult result = AResult();
+    StationOffsets both = kTyped;
+    both[k20m] = {WayOffset{74, -3}, WayOffset{79, 2}};
+    StationOffsets sending = kTyped;
+    sending[k20m][0] = {74, -3};
+    StationOffsets even = kTyped;
+    even[k20m][1] = {77, 0};
+    const struct {
+        const StationOffsets& offsets;
+        OpeningsDirection direction;
+        std::size_t band;
+        int hour;
+        std::string text;
+    } cases[] = {
+        {both, OpeningsDirection::FromMe, k20m, 14,
+         "20m 14 UTC, FN42 to JO: 11 spots, median margin 0 dB, 80% between -8 and 8 dB: maybe "
+         "(my station measured: -3 dB)"},
+        {both, OpeningsDirection::ToMe, k20m, 14,
+         "20m 14 UTC, JO to FN42: 4 spots, median margin 14 dB, 80% between 9 and 19 dB: yes "
+         "(my station measured: +2 dB)"},
+        {both, OpeningsDirection::BothWays, k20m, 14,
+         "20m 14 UTC, both ways: maybe (FN42 to JO: 11 spots, median margin 0 dB; JO to FN42: 4 "
+         "spots, median margin 14 dB) (my station measured: sending -3 dB, hearing +2 dB)"},
+        {sending, OpeningsDirection::BothWays, k20m, 14,
+         "20m 14 UTC, both ways: maybe (FN42 to JO: 11 spots, median margin 0 dB; JO to FN42: 4 "
+         "spots, median margin 12 dB) (my station measured: sending -3 dB, hearing not measured)"},
+        // Hearing not measured: the typed station's cell, nothing added.
+        {sending, OpeningsDirection::ToMe, k20m, 14,
+         "20m 14 UTC, JO to FN42: 4 spots, median margin 12 dB, 80% between 7 and 17 dB: yes"},
+        {even, OpeningsDirection::ToMe, k20m, 14,
+         "20m 14 UTC, JO to FN42: 4 spots, median margin 12 dB, 80% between 7 and 17 dB: yes "
+         "(my station measured: 0 dB)"},
+        {both, OpeningsDirection::FromMe, k20m, 17, "20m 17 UTC: no spots"},
+        {both, OpeningsDirection::FromMe, k40m, 21,
+         "40m 21 UTC, FN42 to JO: 3 spots, median margin 16 dB, 80% between 7 and 22 dB: yes"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(OpeningsCellAt(result, c.direction, c.band, c.hour, c.offsets).text, c.text);
+    }
+    EXPECT_EQ(OpeningsDescription(result, OpeningsDirection::FromMe, both),
+              "40m 21 UTC, FN42 to JO: 3 spots, median margin 16 dB, 80% between 7 and 22 dB: yes\n"
+              "20m 14 UTC, FN42 to JO: 11 spots, median margin 0 dB, 80% between -8 and 8 dB: "
+              "maybe (my station measured: -3 dB)");
 }
 
 TEST(OpeningsDescriptionTest, ListsTheCellsWithSpotsBandsFirstThenHours) {
     OpeningsResult result = AResult();
     result.figures[k20m][1][2] = {1, -77, -77, -77};
-    EXPECT_EQ(OpeningsDescription(result, OpeningsDirection::FromMe, kOffset),
+    EXPECT_EQ(OpeningsDescription(result, OpeningsDirection::FromMe, kTyped),
               "40m 21 UTC, FN42 to JO: 3 spots, median margin 16 dB, 80% between 7 and 22 dB: yes\n"
               "20m 14 UTC, FN42 to JO: 11 spots, median margin 3 dB, 80% between -5 and 11 dB: "
               "maybe");
-    EXPECT_EQ(OpeningsDescription(result, OpeningsDirection::ToMe, kOffset),
+    EXPECT_EQ(OpeningsDescription(result, OpeningsDirection::ToMe, kTyped),
               "20m 02 UTC, JO to FN42: 1 spot, median margin 0 dB, 80% between 0 and 0 dB: maybe\n"
               "20m 14 UTC, JO to FN42: 4 spots, median margin 12 dB, 80% between 7 and 17 dB: yes");
-    EXPECT_EQ(OpeningsDescription(result, OpeningsDirection::BothWays, kOffset),
+    EXPECT_EQ(OpeningsDescription(result, OpeningsDirection::BothWays, kTyped),
               "40m 21 UTC, both ways: not known (FN42 to JO: 3 spots, median margin 16 dB; JO to "
               "FN42: no spots)\n"
               "20m 02 UTC, both ways: not known (FN42 to JO: no spots; JO to FN42: 1 spot, median "
               "margin 0 dB)\n"
               "20m 14 UTC, both ways: maybe (FN42 to JO: 11 spots, median margin 3 dB; JO to FN42: "
               "4 spots, median margin 12 dB)");
-    EXPECT_EQ(OpeningsDescription(OpeningsResult{}, OpeningsDirection::BothWays, kOffset), "");
+    EXPECT_EQ(OpeningsDescription(OpeningsResult{}, OpeningsDirection::BothWays, kTyped), "");
 }
 
 TEST(OpeningsCaptionTest, CountsEachWayAndNamesTheSpan) {

@@ -22,15 +22,6 @@ std::string WayCondition(const std::string& tx, const std::string& rx) {
            std::to_string(rx.size()) + ")) = " + ClickHouseStringLiteral(rx);
 }
 
-std::string BandNumbers() {
-    std::string numbers;
-    for (const Band& band : kBands) {
-        numbers += numbers.empty() ? "" : ", ";
-        numbers += std::to_string(band.wsprLive);
-    }
-    return numbers;
-}
-
 std::optional<std::size_t> BandIndexOf(int number) {
     for (std::size_t i = 0; i < kBands.size(); ++i) {
         if (kBands[i].wsprLive == number) {
@@ -98,7 +89,7 @@ std::string OpeningsWaySql(const std::string& a, const std::string& b) {
 }
 
 std::string OpeningsSpotsSql(const std::string& a, const std::string& b) {
-    return "band IN (" + BandNumbers() + ") AND ((" + WayCondition(a, b) + ") OR (" +
+    return "band IN (" + WsprLiveBandList() + ") AND ((" + WayCondition(a, b) + ") OR (" +
            WayCondition(b, a) + "))";
 }
 

@@ -2,7 +2,10 @@
 // The SQL and the request URL of a wspr.live query.
 #include "sources/wspr_live/query.h"
 
+#include <charconv>
+#include <cmath>
 #include <optional>
+#include <stdexcept>
 
 #include "sources/bands.h"
 #include "sources/wspr_live/callsign.h"
@@ -25,6 +28,28 @@ std::string ClickHouseStringLiteral(std::string_view text) {
     }
     literal += '\'';
     return literal;
+}
+
+std::string ClickHouseDecimalLiteral(double value) {
+    if (!std::isfinite(value)) {
+        throw std::invalid_argument("no number literal for a value that is not finite");
+    }
+    char text[64];
+    const auto [end, error] =
+        std::to_chars(text, text + sizeof text, value, std::chars_format::fixed, 4);
+    if (error != std::errc()) {
+        throw std::invalid_argument("number literal too long");
+    }
+    return std::string(text, end);
+}
+
+std::string WsprLiveBandList() {
+    std::string numbers;
+    for (const Band& band : kBands) {
+        numbers += numbers.empty() ? "" : ", ";
+        numbers += std::to_string(band.wsprLive);
+    }
+    return numbers;
 }
 
 std::vector<std::string> WsprLiveConditions(const SpotQueryFields& query) {

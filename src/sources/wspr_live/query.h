@@ -25,6 +25,13 @@ WsprLiveBand WsprLiveBandAt(int index);
 // backslash. Any bytes may go in; the literal ends only at its closing quote.
 std::string ClickHouseStringLiteral(std::string_view text);
 
+// `value` as a ClickHouse number literal with four decimals ("42.5000", "-71.0000"), whatever the
+// user's locale. Throws std::invalid_argument for a value that is not finite.
+std::string ClickHouseDecimalLiteral(double value);
+
+// The band table's wspr.live numbers for `band IN (...)`: "-1, 0, 1, 3, ...".
+std::string WsprLiveBandList();
+
 // The conditions that `query`'s filled-in fields ask for, in this order: `band = B`,
 // `tx_sign = 'S'`, `rx_sign = 'R'`, callsigns in upper case. Throws WsprLiveCallsignError for a
 // callsign that IsWsprLiveCallsign refuses (the spotted callsign is checked first).

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+#include <stdexcept>
 #include <string>
 
 #include "sources/wspr_live/callsign.h"
@@ -83,6 +85,17 @@ TEST(ClickHouseStringLiteralTest, EscapesBackslashAndQuote) {
     for (const auto& c : cases) {
         EXPECT_EQ(ClickHouseStringLiteral(c.text), c.literal);
     }
+}
+
+TEST(ClickHouseDecimalLiteralTest, FourDecimalsForFiniteNumbersOnly) {
+    EXPECT_EQ(ClickHouseDecimalLiteral(42.5), "42.5000");
+    EXPECT_EQ(ClickHouseDecimalLiteral(-71), "-71.0000");
+    EXPECT_EQ(ClickHouseDecimalLiteral(178.62844), "178.6284");
+    EXPECT_EQ(ClickHouseDecimalLiteral(0), "0.0000");
+    EXPECT_THROW(ClickHouseDecimalLiteral(std::numeric_limits<double>::quiet_NaN()),
+                 std::invalid_argument);
+    EXPECT_THROW(ClickHouseDecimalLiteral(std::numeric_limits<double>::infinity()),
+                 std::invalid_argument);
 }
 
 TEST(WsprLiveRequestTest, GoesToDb1WsprLiveOverHttpsWithTheEncodedSql) {
