@@ -16,7 +16,7 @@ namespace gtkpp {
 namespace {
 
 constexpr Rgb kBackground{1.0, 1.0, 1.0};
-constexpr Rgb kEmpty{0.86, 0.86, 0.86};
+constexpr Rgb kEmpty = kCellGridEmpty;
 constexpr Rgb kGridLine{1.0, 1.0, 1.0};
 constexpr Rgb kFrame{0.63, 0.63, 0.63};
 constexpr Rgb kText{0.20, 0.20, 0.20};

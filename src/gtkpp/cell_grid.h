@@ -21,6 +21,9 @@ typedef struct _GdkEventExpose GdkEventExpose;
 
 namespace gtkpp {
 
+// The colour of an empty cell, for the owner's legend.
+inline constexpr Rgb kCellGridEmpty{0.86, 0.86, 0.86};
+
 class Builder;
 
 class CellGrid : public Widget {

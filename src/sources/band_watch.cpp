@@ -144,6 +144,48 @@ std::optional<std::string> BandWatch::AfterNotificationFailed(std::string_view m
     return NotificationsNotAvailableText(message);
 }
 
+namespace {
+
+NowAgainstUsual NowAgainstUsualOf(const HourComparison& c) {
+    if (c.usualPaths == 0) {
+        return c.recentPaths > 0 ? NowAgainstUsual::NotUsualAtThisHour : NowAgainstUsual::None;
+    }
+    if (c.heardPaths < kComparedPaths) {
+        return NowAgainstUsual::TooFew;
+    }
+    if (c.delta >= kUsualSpreadDb) {
+        return NowAgainstUsual::Better;
+    }
+    return c.delta <= -kUsualSpreadDb ? NowAgainstUsual::Worse : NowAgainstUsual::AsUsual;
+}
+
+}  // namespace
+
+NowAgainstUsual NowAgainstUsualAt(const OpeningsResult& result, OpeningsDirection direction,
+                                  std::size_t band, int hour) {
+    const auto at = [&](PathWay way) {
+        return NowAgainstUsualOf(result.comparisons[band][static_cast<std::size_t>(way)]
+                                                   [static_cast<std::size_t>(hour)]);
+    };
+    switch (direction) {
+        case OpeningsDirection::FromMe:
+            return at(PathWay::AToB);
+        case OpeningsDirection::ToMe:
+            return at(PathWay::BToA);
+        case OpeningsDirection::BothWays:
+            break;
+    }
+    const NowAgainstUsual aToB = at(PathWay::AToB);
+    const NowAgainstUsual bToA = at(PathWay::BToA);
+    for (const NowAgainstUsual news :
+         {NowAgainstUsual::Better, NowAgainstUsual::NotUsualAtThisHour}) {
+        if (aToB == news || bToA == news) {
+            return news;
+        }
+    }
+    return aToB != NowAgainstUsual::None ? aToB : bToA;
+}
+
 std::string WatchingCaptionEnd(std::string_view bandLabel,
                                std::chrono::system_clock::time_point nextCheck) {
     using namespace std::chrono;

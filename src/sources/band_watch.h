@@ -45,6 +45,11 @@ WatchVerdict WatchVerdictOf(const OpeningsCell& cell);
 // is made (24 hours, an hour the last 3 hours do not touch, no usual paths and no recent spots).
 enum class NowAgainstUsual { None, Better, Worse, AsUsual, NotUsualAtThisHour, TooFew };
 
+// The comparison of `band`'s `hour` in `result` for `direction`: for both ways, better or not usual
+// when either way is (the news the watch is for), otherwise the first way's that says anything.
+NowAgainstUsual NowAgainstUsualAt(const OpeningsResult& result, OpeningsDirection direction,
+                                  std::size_t band, int hour);
+
 // What one run of the watch saw of the watched cell: where it is (band, UTC hour, direction, the
 // areas and the mode as on screen), its verdict and comparison, and its text as the window shows
 // it.

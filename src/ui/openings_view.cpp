@@ -2,9 +2,11 @@
 // The band openings window's view, made from what it holds, the station, its choices and the time.
 #include "ui/openings_view.h"
 
+#include <cstdio>
 #include <utility>
 
 #include "calc/locator_area.h"
+#include "sources/band_watch.h"
 #include "ui/verdict_colour.h"
 
 namespace {
@@ -63,7 +65,48 @@ std::string Caption(const OpeningsHeld& held, const OpeningsChoices& choices) {
                                           : caption + NotComparedText(held.comparisonFailure);
 }
 
+std::string StationOffsetLabel(const MeasurementHeld& measured, std::size_t band) {
+    switch (measured.kind) {
+        case MeasurementHeld::Kind::NotYet:
+            return std::string(kStationNotMeasuredYetText);
+        case MeasurementHeld::Kind::Message:
+            return measured.message;
+        case MeasurementHeld::Kind::Measured:
+            break;
+    }
+    return measured.saved ? KeptStationOffsetText(measured.kept, band)
+                          : StationOffsetText(measured.kept.measurement, band);
+}
+
 }  // namespace
+
+namespace {
+
+std::string Hex(const gtkpp::Rgb& colour) {
+    char text[8];
+    std::snprintf(text, sizeof text, "#%02x%02x%02x", static_cast<int>(colour.r * 255 + 0.5),
+                  static_cast<int>(colour.g * 255 + 0.5), static_cast<int>(colour.b * 255 + 0.5));
+    return text;
+}
+
+std::string Swatch(const gtkpp::Rgb& colour, std::string_view sign, std::string_view meaning) {
+    return "<span foreground=\"" + Hex(colour) + "\">" + std::string(sign) + "</span>\u00a0" +
+           std::string(meaning);
+}
+
+}  // namespace
+
+std::string OpeningsLegendMarkup() {
+    constexpr std::string_view kSquare = "\u25a0";
+    const gtkpp::Rgb black{0, 0, 0};
+    return Swatch(VerdictColour(Verdict::No), kSquare, "no") + "   " +
+           Swatch(VerdictColour(Verdict::Maybe), kSquare, "maybe") + "   " +
+           Swatch(VerdictColour(Verdict::Yes), kSquare, "yes") + "   " +
+           Swatch(gtkpp::kCellGridEmpty, kSquare, "no spots") + "   " +
+           Swatch(kNotKnownHatch, "\u25a8", "not known") + "\n" +
+           Swatch(black, "\u25b2", "now better than usual") + "   " +
+           Swatch(black, "\u25bc", "now worse than usual");
+}
 
 std::string NotComparedText(std::string_view message) {
     return "; not compared with usual: " + std::string(message);
@@ -88,11 +131,27 @@ int64_t MillisecondsToNextHour(int64_t unixMilliseconds) {
     return kHour - ((unixMilliseconds % kHour) + kHour) % kHour;
 }
 
-OpeningsView OpeningsViewOf(const OpeningsHeld& held, const StationOffsets& offsets,
+StationOffsets OffsetsOf(const StationJudged& station, bool useMeasured) {
+    const bool measured = station.measured.kind == MeasurementHeld::Kind::Measured;
+    return StationOffsetsFor(
+        station.typed, station.typedOffset,
+        measured ? std::optional<StationMeasurement>(station.measured.kept.measurement)
+                 : std::nullopt,
+        useMeasured);
+}
+
+OpeningsView OpeningsViewOf(const OpeningsHeld& held, const StationJudged& station,
                             const OpeningsChoices& choices, int64_t unixNow) {
     OpeningsView view;
     view.currentHour = UtcHourOf(unixNow);
     view.caption = Caption(held, choices);
+    if (choices.watchFailed) {
+        view.caption = WatchFailureCaption(view.caption);
+    }
+    view.caption += choices.watchEnd;
+    const std::size_t band = static_cast<std::size_t>(choices.selected.row);
+    view.stationOffset = StationOffsetLabel(station.measured, band);
+    const StationOffsets offsets = OffsetsOf(station, choices.useMeasured);
     const bool grid = held.kind == OpeningsHeld::Kind::Result;
     if (grid) {
         const OpeningsResult& result = held.kept.result;

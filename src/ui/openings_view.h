@@ -13,8 +13,10 @@
 #include <utility>
 #include <vector>
 
+#include "calc/station.h"
 #include "gtkpp/cell_grid.h"
 #include "sources/kept_openings.h"
+#include "sources/kept_station.h"
 #include "sources/station_measurement.h"
 #include "ui/path_map.h"
 
@@ -53,6 +55,26 @@ struct OpeningsHeld {
     }
 };
 
+// My station's measurement as the window holds it for the callsign, square and radius chosen.
+struct MeasurementHeld {
+    enum class Kind {
+        NotYet,    // none for this choice
+        Message,   // a refusal or a failure, worded in `message`
+        Measured,  // `kept`; `saved` when it was read from the cache folder
+    };
+    Kind kind = Kind::NotYet;
+    std::string message;
+    KeptStation kept;
+    bool saved = false;
+
+    static MeasurementHeld Said(std::string words) {
+        MeasurementHeld held;
+        held.kind = Kind::Message;
+        held.message = std::move(words);
+        return held;
+    }
+};
+
 // The window's choices as its fields hold them.
 struct OpeningsChoices {
     std::string from;  // as typed
@@ -60,6 +82,11 @@ struct OpeningsChoices {
     int days = kOpeningsStartSpan;
     int direction = kOpeningsStartDirection;
     gtkpp::CellGrid::Place selected;
+    bool useMeasured = true;
+    // The band watch: whether its last run failed, and what the caption ends in while it is on
+    // ("; watching 20m, next check 22:55 UTC", a notice before it).
+    bool watchFailed = false;
+    std::string watchEnd;
 };
 
 struct OpeningsView {
@@ -67,14 +94,25 @@ struct OpeningsView {
     std::string description;                   // the grid's, for a screen reader
     std::string cellText;                      // the selected cell's
     std::string caption;
-    int currentHour = 0;  // UTC, the grid's marked column
-    PathMapView map;      // at the selected cell's hour, or the current hour without a grid
+    std::string stationOffset;  // my station's measurement for the selected cell's band
+    int currentHour = 0;        // UTC, the grid's marked column
+    PathMapView map;            // at the selected cell's hour, or the current hour without a grid
 };
 
-// The view of `held` for `offsets` (my station's margins per band and way), `choices` and
-// `unixNow` (seconds since 1970 UTC). A comparison with the usual that came more than 3 hours
-// before `unixNow` speaks of "then".
-OpeningsView OpeningsViewOf(const OpeningsHeld& held, const StationOffsets& offsets,
+// My station as the view judges with it: as typed (with its margin offset, worked out once by its
+// owner) and as measured.
+struct StationJudged {
+    const Station& typed;
+    std::optional<int64_t> typedOffset;
+    const MeasurementHeld& measured;
+};
+
+// The grid's margins of my station as judged, per band and way.
+StationOffsets OffsetsOf(const StationJudged& station, bool useMeasured);
+
+// The view of `held` for my station, `choices` and `unixNow` (seconds since 1970 UTC). A
+// comparison with the usual that came more than 3 hours before `unixNow` speaks of "then".
+OpeningsView OpeningsViewOf(const OpeningsHeld& held, const StationJudged& station,
                             const OpeningsChoices& choices, int64_t unixNow);
 
 // "No openings yet from FN42 to JA: press Get openings", the areas as Get openings would send
@@ -83,6 +121,10 @@ std::string NoOpeningsYetCaption(const std::string& from, const std::string& to)
 
 // "; not compared with usual: MESSAGE", what the caption adds when the comparison's request failed.
 std::string NotComparedText(std::string_view message);
+
+// The legend of the grid's looks as Pango markup: no, maybe, yes, no spots, not known, better and
+// worse than usual, each in the colour or sign the grid draws it with.
+std::string OpeningsLegendMarkup();
 
 // The UTC hour of `unixSeconds`.
 int UtcHourOf(int64_t unixSeconds);

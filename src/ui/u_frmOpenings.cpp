@@ -16,7 +16,10 @@
 #include "sources/kept_openings.h"
 #include "sources/wspr_live/now_query.h"
 #include "sources/wspr_live/openings_query.h"
+#include "sources/wspr_live/station_query.h"
+#include "text/ascii_case.h"
 #include "ui/kept_openings_store.h"
+#include "ui/kept_station_store.h"
 
 namespace {
 
@@ -34,6 +37,12 @@ constexpr const char* kFromKey = "From";
 constexpr const char* kToKey = "To";
 constexpr const char* kDaysKey = "Days";
 constexpr const char* kDirectionKey = "Direction";
+constexpr const char* kMyCallKey = "My callsign";
+constexpr const char* kNeighboursKey = "Neighbours within";
+constexpr const char* kUseMeasuredKey = "Use my measured station";
+constexpr const char* kWatchEveryKey = "Watch every";
+constexpr const char* kYes = "yes";
+constexpr const char* kNo = "no";
 // A kept area is a few characters; more is no choice of this window's.
 constexpr std::size_t kLongestKeptText = 64;
 
@@ -71,6 +80,18 @@ TfrmOpenings::TfrmOpenings(StationOwner& station, DownloadService& downloads, gt
     }
     cbOpeningsDays.SetItems(spans, kOpeningsStartSpan);
     cbOpeningsDirection.SetItems(Texts(kOpeningsDirectionLabels), kOpeningsStartDirection);
+    std::vector<std::string> radii;
+    for (const NeighbourRadius& radius : kNeighbourRadii) {
+        radii.emplace_back(radius.label);
+    }
+    cbNeighbourRadius.SetItems(radii, kNeighbourStartRadius);
+    chkMeasuredStation.SetChecked(true);
+    std::vector<std::string> periods;
+    for (const WatchPeriod& period : kWatchPeriods) {
+        periods.emplace_back(period.label);
+    }
+    cbWatchEvery.SetItems(periods, kWatchStartPeriod);
+    lbOpeningsLegend.SetMarkup(OpeningsLegendMarkup());
     SetUpControls(Window, Controls());
     std::vector<std::string> bands;
     for (const Band& band : kBands) {
@@ -80,8 +101,12 @@ TfrmOpenings::TfrmOpenings(StationOwner& station, DownloadService& downloads, gt
     ScaleToScreen(Window, Controls());
     RestoreChoices();
     ConnectEvents(*this, Controls(), downloads_, &TfrmOpenings::Refused);
-    station_.Change([this](Station& mine) { mine.area = leFromArea.Text(); });
+    station_.Change([this](Station& mine) {
+        mine.area = leFromArea.Text();
+        mine.callsign = leMyCall.Text();
+    });
     ShowKeptResult();
+    ShowKeptMeasurement();
     ShowView();
     WatchTheHour();
 }
@@ -121,8 +146,37 @@ std::vector<ControlRow<TfrmOpenings>> TfrmOpenings::Controls() {
          {&pbOpeningsGrid.OnActivate, &TfrmOpenings::pbOpeningsGridActivate}},
         {&pbPathMap, "Path map"},
         {&lbPathMap, nullptr},
+        {&lbOpeningsLegend, nullptr},
         {&lbOpeningsCell, nullptr},
         {&lbOpeningsCaption, nullptr},
+        {&leMyCall,
+         "My callsign",
+         kTabStop,
+         {&leMyCall.OnChange, &TfrmOpenings::leMyCallChange, kRunsWhileWaiting}},
+        {&lbNeighbourRadius, nullptr},
+        {&cbNeighbourRadius,
+         "Neighbours within",
+         kTabStop,
+         {&cbNeighbourRadius.OnChange, &TfrmOpenings::cbNeighbourRadiusChange, kRunsWhileWaiting}},
+        {&btnMeasureStation,
+         "Measure my station",
+         kTabStop,
+         {&btnMeasureStation.OnClick, &TfrmOpenings::btnMeasureStationClick}},
+        {&chkMeasuredStation,
+         "Use my measured station",
+         kTabStop,
+         {&chkMeasuredStation.OnToggle, &TfrmOpenings::chkMeasuredStationToggle,
+          kRunsWhileWaiting}},
+        {&lbStationOffset, nullptr},
+        {&chkWatch,
+         "Watch the selected band",
+         kTabStop,
+         {&chkWatch.OnToggle, &TfrmOpenings::chkWatchToggle, kRunsWhileWaiting}},
+        {&lbWatchEvery, nullptr},
+        {&cbWatchEvery,
+         "Every",
+         kTabStop,
+         {&cbWatchEvery.OnChange, &TfrmOpenings::cbWatchEveryChange, kRunsWhileWaiting}},
     };
 }
 
@@ -139,23 +193,41 @@ int64_t TfrmOpenings::UnixNow() const {
 }
 
 OpeningsChoices TfrmOpenings::Choices() const {
-    return {leFromArea.Text(), leToArea.Text(), cbOpeningsDays.ItemIndex(),
-            cbOpeningsDirection.ItemIndex(), pbOpeningsGrid.Selected()};
+    return {leFromArea.Text(),
+            leToArea.Text(),
+            cbOpeningsDays.ItemIndex(),
+            cbOpeningsDirection.ItemIndex(),
+            pbOpeningsGrid.Selected(),
+            chkMeasuredStation.Checked(),
+            watchFailed_,
+            WatchEnd()};
+}
+
+std::string TfrmOpenings::WatchEnd() const {
+    if (!watch_ || !watchTimer_) {
+        return "";
+    }
+    const auto untilNext = watchTimer_->NextTick() - std::chrono::steady_clock::now();
+    const auto nextCheck =
+        utcNow() + std::chrono::duration_cast<std::chrono::system_clock::duration>(untilNext);
+    return (watchNotice_.empty() ? "" : "; " + watchNotice_) +
+           WatchingCaptionEnd(kBands[watchedBand_].label, nextCheck);
 }
 
 void TfrmOpenings::ShowView() {
-    const OpeningsView view =
-        OpeningsViewOf(held_, TypedStationOffsets(station_.MarginOffset()), Choices(), UnixNow());
+    const OpeningsView view = OpeningsViewOf(
+        held_, {station_.Get(), station_.MarginOffset(), measured_}, Choices(), UnixNow());
     pbOpeningsGrid.SetMarkedColumn(view.currentHour);
     pbOpeningsGrid.SetCells(view.cells);
     pbOpeningsGrid.SetDescription(view.description);
     lbOpeningsCell.SetText(view.cellText);
-    // While a query waits, the caption tells how the wait goes.
+    // While a query waits, the caption and the station's label tell how the wait goes.
     if (!downloads_.Waiting()) {
         lbOpeningsCaption.SetText(view.caption);
         // The label cuts a long caption (a failure's message) to its width; the tooltip keeps it
         // whole.
         lbOpeningsCaption.SetTooltip(view.caption);
+        lbStationOffset.SetText(view.stationOffset);
     }
     lbPathMap.SetText(view.map.label);
     pbPathMap.SetDescription(view.map.label);
@@ -175,11 +247,22 @@ void TfrmOpenings::HourTurned() {
 }
 
 void TfrmOpenings::btnGetOpeningsClick() {
+    watchFailed_ = false;
+    GetOpenings(false);
+}
+
+void TfrmOpenings::GetOpenings(bool byWatch) {
     OpeningsQuery query{leFromArea.Text(), leToArea.Text(), cbOpeningsDays.ItemIndex()};
     try {
         query.from = CheckedLocatorArea(query.from);
         query.to = CheckedLocatorArea(query.to);
     } catch (const LocatorError& error) {
+        if (byWatch) {
+            held_ = OpeningsHeld::NotAvailable(error.what());
+            watchFailed_ = true;
+            ShowView();
+            return;
+        }
         gtkpp::SetDialogParent(GTK_WINDOW(Window.Handle()));
         gtkpp::ShowErrorDialog(error.what());
         gtkpp::SetDialogParent(GTK_WINDOW(parent_.Handle()));
@@ -188,10 +271,11 @@ void TfrmOpenings::btnGetOpeningsClick() {
     leFromArea.SetText(query.from);
     leToArea.SetText(query.to);
     std::string failure;
-    const std::optional<std::string> openingsReply =
-        FetchFromWsprLive(BuildOpeningsRequest(query), failure);
+    const std::optional<std::string> openingsReply = FetchFromWsprLive(
+        BuildOpeningsRequest(query), failure, lbOpeningsCaption, kGetOpeningsCancelledText);
     if (!openingsReply) {
         held_ = OpeningsHeld::NotAvailable(failure);
+        watchFailed_ = byWatch;
         ShowView();
         return;
     }
@@ -199,18 +283,93 @@ void TfrmOpenings::btnGetOpeningsClick() {
     std::string comparisonReply;
     std::string comparisonFailure;
     if (const std::optional<HttpUrl> comparison = BuildComparisonRequest(query)) {
-        comparisonReply = FetchFromWsprLive(*comparison, comparisonFailure).value_or("");
+        comparisonReply = FetchFromWsprLive(*comparison, comparisonFailure, lbOpeningsCaption,
+                                            kGetOpeningsCancelledText)
+                              .value_or("");
     }
     KeptOpenings kept{OpeningsResultFromWsprLiveReplies(query, *openingsReply, comparisonReply),
                       UnixNow()};
     // Kept now, not at exit: a crash or a kill later loses nothing of it.
     KeepOpenings(kept);
-    ShowResult(std::move(kept), false);
+    watchFailed_ = false;
+    // The watch leaves the selection where the user put it: it is the watched band.
+    ShowResult(std::move(kept), false, byWatch);
     held_.comparisonFailure = std::move(comparisonFailure);
     ShowView();
 }
 
-std::optional<std::string> TfrmOpenings::FetchFromWsprLive(HttpUrl url, std::string& failure) {
+void TfrmOpenings::chkWatchToggle() {
+    watchTimer_.reset();
+    watch_.reset();
+    watchFailed_ = false;
+    watchNotice_.clear();
+    if (chkWatch.Checked()) {
+        watch_.emplace();
+        watchedBand_ = static_cast<std::size_t>(pbOpeningsGrid.Selected().row);
+        watchTimer_ = std::make_unique<gtkpp::PeriodicTimer>(watchPeriod(cbWatchEvery.ItemIndex()),
+                                                             [this] { WatchRun(); });
+        WatchRun();
+        return;
+    }
+    ShowView();
+}
+
+void TfrmOpenings::cbWatchEveryChange() {
+    KeepChoices();
+    if (watchTimer_) {
+        watchTimer_ = std::make_unique<gtkpp::PeriodicTimer>(watchPeriod(cbWatchEvery.ItemIndex()),
+                                                             [this] { WatchRun(); });
+    }
+    ShowView();
+}
+
+// A run due while another query waits is left to the next period; nothing here opens a dialog.
+void TfrmOpenings::WatchRun() {
+    if (!watch_ || downloads_.Waiting()) {
+        return;
+    }
+    watchNotice_.clear();
+    GetOpenings(true);
+    if (!watchFailed_ && held_.kind == OpeningsHeld::Kind::Result) {
+        NotifyWatchedCell();
+    }
+    ShowView();
+}
+
+void TfrmOpenings::NotifyWatchedCell() {
+    const OpeningsResult& result = held_.kept.result;
+    const OpeningsDirection direction = OpeningsDirectionAt(cbOpeningsDirection.ItemIndex());
+    const int hour = UtcHourOf(UnixNow());
+    const OpeningsCell cell =
+        OpeningsCellAt(result, direction, watchedBand_, hour,
+                       OffsetsOf({station_.Get(), station_.MarginOffset(), measured_},
+                                 chkMeasuredStation.Checked()),
+                       ComparisonTenseAt(held_.kept.arrived, UnixNow()));
+    WatchedCell seen;
+    seen.band = watchedBand_;
+    seen.hour = hour;
+    seen.direction = direction;
+    seen.from = result.from;
+    seen.to = result.to;
+    seen.mode = station_.Get().mode;
+    seen.verdict = WatchVerdictOf(cell);
+    seen.usual = NowAgainstUsualAt(result, direction, watchedBand_, hour);
+    seen.text = cell.text;
+    const std::optional<WatchNotification> notification = watch_->AfterRun(seen);
+    if (!notification) {
+        return;
+    }
+    if (const std::optional<std::string> failure =
+            notifier_.Send(notification->summary, notification->body)) {
+        if (const std::optional<std::string> said = watch_->AfterNotificationFailed(*failure)) {
+            watchNotice_ = *said;
+        }
+    }
+}
+
+std::optional<std::string> TfrmOpenings::FetchFromWsprLive(HttpUrl url, std::string& failure,
+                                                           gtkpp::Label& progress,
+                                                           std::string_view cancelled) {
     const std::optional<SpotRequest> request =
         downloads_.Sources().WsprLiveRequest(std::move(url), failure);
     if (!request) {
@@ -219,7 +378,7 @@ std::optional<std::string> TfrmOpenings::FetchFromWsprLive(HttpUrl url, std::str
     DownloadResult fetched;
     {
         const gtkpp::BusyCursor busy;
-        fetched = downloads_.Fetch(*request, lbOpeningsCaption);
+        fetched = downloads_.Fetch(*request, progress);
     }
     switch (fetched.outcome) {
         case DownloadResult::Outcome::Failed:
@@ -227,7 +386,7 @@ std::optional<std::string> TfrmOpenings::FetchFromWsprLive(HttpUrl url, std::str
             failure = fetched.failure;
             return std::nullopt;
         case DownloadResult::Outcome::GivenUp:
-            failure = kGetOpeningsCancelledText;
+            failure = cancelled;
             return std::nullopt;
         case DownloadResult::Outcome::Done:
             break;
@@ -235,8 +394,12 @@ std::optional<std::string> TfrmOpenings::FetchFromWsprLive(HttpUrl url, std::str
     return std::move(fetched.reply);
 }
 
-void TfrmOpenings::ShowResult(KeptOpenings kept, bool saved) {
+void TfrmOpenings::ShowResult(KeptOpenings kept, bool saved, bool keepSelection) {
     held_ = OpeningsHeld::Result(std::move(kept), saved);
+    if (keepSelection) {
+        ShowView();
+        return;
+    }
     const OpeningsPlace first =
         FirstOpeningsPlace(held_.kept.result, OpeningsDirectionAt(cbOpeningsDirection.ItemIndex()),
                            UtcHourOf(UnixNow()));
@@ -308,6 +471,22 @@ void TfrmOpenings::RestoreChoices() {
             cbOpeningsDirection.SetItemIndex(*item);
         }
     }
+    if (const auto callsign = text(kMyCallKey)) {
+        leMyCall.SetText(*callsign);
+    }
+    if (const auto radius = text(kNeighboursKey)) {
+        if (const auto item = ItemNamed(cbNeighbourRadius, *radius)) {
+            cbNeighbourRadius.SetItemIndex(*item);
+        }
+    }
+    if (const auto use = text(kUseMeasuredKey)) {
+        chkMeasuredStation.SetChecked(*use != kNo);
+    }
+    if (const auto every = text(kWatchEveryKey)) {
+        if (const auto item = ItemNamed(cbWatchEvery, *every)) {
+            cbWatchEvery.SetItemIndex(*item);
+        }
+    }
 }
 
 void TfrmOpenings::KeepChoices() {
@@ -315,12 +494,88 @@ void TfrmOpenings::KeepChoices() {
                          {{kFromKey, leFromArea.Text()},
                           {kToKey, leToArea.Text()},
                           {kDaysKey, ChosenItem(cbOpeningsDays)},
-                          {kDirectionKey, ChosenItem(cbOpeningsDirection)}});
+                          {kDirectionKey, ChosenItem(cbOpeningsDirection)},
+                          {kMyCallKey, leMyCall.Text()},
+                          {kNeighboursKey, ChosenItem(cbNeighbourRadius)},
+                          {kUseMeasuredKey, chkMeasuredStation.Checked() ? kYes : kNo},
+                          {kWatchEveryKey, ChosenItem(cbWatchEvery)}});
 }
 
 void TfrmOpenings::leFromAreaChange() {
     AreasChanged();
     station_.Change([this](Station& mine) { mine.area = leFromArea.Text(); });
+    ShowKeptMeasurement();
+    ShowView();
+}
+
+void TfrmOpenings::leMyCallChange() {
+    KeepChoices();
+    station_.Change([this](Station& mine) { mine.callsign = leMyCall.Text(); });
+    ShowKeptMeasurement();
+    ShowView();
+}
+
+void TfrmOpenings::cbNeighbourRadiusChange() {
+    KeepChoices();
+    ShowKeptMeasurement();
+    ShowView();
+}
+
+void TfrmOpenings::chkMeasuredStationToggle() {
+    KeepChoices();
+    ShowView();
+}
+
+void TfrmOpenings::ShowKeptMeasurement() {
+    measured_ = {};
+    const std::optional<std::string> square = LocatorArea(leFromArea.Text());
+    const std::string callsign = AsciiUpper(leMyCall.Text());
+    if (!square || callsign.empty()) {
+        return;
+    }
+    if (std::optional<KeptStation> kept = KeptStationFor(
+            callsign, *square, NeighbourRadiusAt(cbNeighbourRadius.ItemIndex()).km)) {
+        measured_.kind = MeasurementHeld::Kind::Measured;
+        measured_.kept = std::move(*kept);
+        measured_.saved = true;
+    }
+}
+
+// Refusals and failures end in the station's label, not in a dialog, but for a callsign or a
+// locator the walls refuse, which take the same dialog as Get log's and Get openings'.
+void TfrmOpenings::btnMeasureStationClick() {
+    std::optional<StationQuery> query;
+    std::string_view refusal;
+    try {
+        StationQueryCheck check =
+            CheckStationQuery(leMyCall.Text(), leFromArea.Text(),
+                              NeighbourRadiusAt(cbNeighbourRadius.ItemIndex()).km);
+        query = std::move(check.query);
+        refusal = check.refusal;
+    } catch (const std::runtime_error& error) {
+        gtkpp::SetDialogParent(GTK_WINDOW(Window.Handle()));
+        gtkpp::ShowErrorDialog(error.what());
+        gtkpp::SetDialogParent(GTK_WINDOW(parent_.Handle()));
+        return;
+    }
+    if (!query) {
+        measured_ = MeasurementHeld::Said(std::string(refusal));
+        ShowView();
+        return;
+    }
+    std::string failure;
+    const std::optional<std::string> reply = FetchFromWsprLive(
+        BuildStationRequest(*query), failure, lbStationOffset, kMeasuringCancelledText);
+    if (!reply) {
+        measured_ = MeasurementHeld::Said(StationNotMeasuredText(failure));
+        ShowView();
+        return;
+    }
+    measured_.kind = MeasurementHeld::Kind::Measured;
+    measured_.kept = {StationMeasurementFromWsprLiveReply(*query, *reply), UnixNow()};
+    measured_.saved = false;
+    // Kept now, as a result of Get openings is.
+    KeepStation(measured_.kept);
     ShowView();
 }
 
@@ -340,7 +595,11 @@ void TfrmOpenings::cbOpeningsDirectionChange() {
     ShowView();
 }
 
+// Selecting another band moves the watch to it.
 void TfrmOpenings::pbOpeningsGridSelect() {
+    if (watch_) {
+        watchedBand_ = static_cast<std::size_t>(pbOpeningsGrid.Selected().row);
+    }
     ShowView();
 }
 

@@ -13,6 +13,7 @@
 #include <chrono>
 #include <cstddef>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -22,10 +23,13 @@
 #include "gtkpp/builder.h"
 #include "gtkpp/cell_grid.h"
 #include "gtkpp/controls.h"
+#include "gtkpp/desktop_notifier.h"
 #include "gtkpp/drop_down_list.h"
 #include "gtkpp/form.h"
+#include "gtkpp/periodic_timer.h"
 #include "gtkpp/timeout.h"
 #include "gtkpp/world_map.h"
+#include "sources/band_watch.h"
 #include "ui/control_table.h"
 #include "ui/download_service.h"
 #include "ui/openings_view.h"
@@ -49,11 +53,25 @@ class TfrmOpenings {
     void cbOpeningsDirectionChange();
     void pbOpeningsGridSelect();
     void pbOpeningsGridActivate();
+    void leMyCallChange();
+    void cbNeighbourRadiusChange();
+    void btnMeasureStationClick();
+    void chkMeasuredStationToggle();
+    void chkWatchToggle();
+    void cbWatchEveryChange();
+    // One run of the band watch: Get openings for the window's choices, no dialog, then the
+    // notification the watched cell calls for.
+    void WatchRun();
     // A UTC hour turned: the current hour moves on, without a query.
     void HourTurned();
 
     // The band (an index of kBands) the user activated on the grid; the program sets it.
     std::function<void(std::size_t band)> OnBandChosen;
+
+    // The watch's period for the Every list's item; tests set one of their own.
+    std::function<std::chrono::milliseconds(int item)> watchPeriod = [](int item) {
+        return std::chrono::milliseconds(WatchPeriodAt(item).every);
+    };
 
     // The clock the current UTC hour is read from; tests set one of their own.
     std::function<std::chrono::system_clock::time_point()> utcNow = std::chrono::system_clock::now;
@@ -76,8 +94,18 @@ class TfrmOpenings {
     gtkpp::CellGrid pbOpeningsGrid{builder_, "pbOpeningsGrid"};    // bands by UTC hour
     gtkpp::WorldMap pbPathMap{builder_, "pbPathMap"};  // the path, day and night at the cell's hour
     gtkpp::Label lbPathMap{builder_, "lbPathMap"};     // the path's length and headings
+    gtkpp::Label lbOpeningsLegend{builder_, "lbOpeningsLegend"};    // what each look means
     gtkpp::Label lbOpeningsCell{builder_, "lbOpeningsCell"};        // the selected cell's text
     gtkpp::Label lbOpeningsCaption{builder_, "lbOpeningsCaption"};  // the result's or why none
+    gtkpp::LabeledEdit leMyCall{builder_, "leMyCall"};              // "My callsign"
+    gtkpp::Label lbNeighbourRadius{builder_, "lbNeighbourRadius"};  // "Neighbours within"
+    gtkpp::DropDownList cbNeighbourRadius{builder_, "cbNeighbourRadius"};  // 50, 100, 250 km
+    gtkpp::PushButton btnMeasureStation{builder_, "btnMeasureStation"};    // one measurement
+    gtkpp::CheckBox chkMeasuredStation{builder_, "chkMeasuredStation"};    // the grid uses it
+    gtkpp::Label lbStationOffset{builder_, "lbStationOffset"};   // the measurement for the band
+    gtkpp::CheckBox chkWatch{builder_, "chkWatch"};              // "Watch the selected band"
+    gtkpp::Label lbWatchEvery{builder_, "lbWatchEvery"};         // "Every"
+    gtkpp::DropDownList cbWatchEvery{builder_, "cbWatchEvery"};  // the watch's period
 
   private:
     // One row per control of the layout, in its order: what a screen reader calls it, whether Tab
@@ -91,18 +119,29 @@ class TfrmOpenings {
     // The result kept for the areas and span the window names, when there is one and no query
     // waits; whether it was shown.
     bool ShowKeptResult();
+    // The measurement kept for the callsign, square and radius chosen, or none yet.
+    void ShowKeptMeasurement();
     // After an edit of From or To: the result kept for them, the one shown when it is theirs, or
     // none yet.
     void AreasChanged();
+    // Get openings for the window's choices: nothing when it showed a result; otherwise why not,
+    // as a dialog (a locator the wall refuses) unless `byWatch`, when it is said in the caption.
+    void GetOpenings(bool byWatch);
+    // The notification the watched cell calls for after a run of the watch, sent.
+    void NotifyWatchedCell();
     // One request of Get openings to wspr.live through the shared service, under its rate rule:
     // the reply, or nothing with the words of the failure in `failure`.
-    std::optional<std::string> FetchFromWsprLive(HttpUrl url, std::string& failure);
+    std::optional<std::string> FetchFromWsprLive(HttpUrl url, std::string& failure,
+                                                 gtkpp::Label& progress,
+                                                 std::string_view cancelled);
     // A result in the grid, the cell selected first where its figures say.
-    void ShowResult(KeptOpenings kept, bool saved);
+    void ShowResult(KeptOpenings kept, bool saved, bool keepSelection = false);
     // Schedules HourTurned at the next turn of a UTC hour.
     void WatchTheHour();
     int64_t UnixNow() const;
     OpeningsChoices Choices() const;
+    // What the caption ends in while the watch is on.
+    std::string WatchEnd() const;
     // The window's choices from the settings folder, and back into it.
     void RestoreChoices();
     void KeepChoices();
@@ -111,6 +150,15 @@ class TfrmOpenings {
     DownloadService& downloads_;
     gtkpp::Form& parent_;
     OpeningsHeld held_;
+    MeasurementHeld measured_;
+    // The band watch while it is on: its memory, the band it watches, its timer, whether its last
+    // run failed and a notice of its notifications.
+    std::optional<BandWatch> watch_;
+    std::size_t watchedBand_ = 0;
+    std::unique_ptr<gtkpp::PeriodicTimer> watchTimer_;
+    bool watchFailed_ = false;
+    std::string watchNotice_;
+    gtkpp::DesktopNotifier notifier_{"Linkwise"};
     gtkpp::Timeout hourTurn_;
     // Last, so that a change of the station never reaches a window half built or half gone.
     StationOwner::Listening listening_;

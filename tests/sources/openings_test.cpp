@@ -235,14 +235,14 @@ TEST(OpeningsCellTest, TheComparisonEndsTheTextAndMarksTheCell) {
     };
     for (const auto& c : cases) {
         const std::string plain =
-            OpeningsCellAt(AResult(), c.direction, c.band, c.hour, kOffset).text;
+            OpeningsCellAt(AResult(), c.direction, c.band, c.hour, kTyped).text;
         const OpeningsCell cell =
-            OpeningsCellAt(result, c.direction, c.band, c.hour, kOffset, c.tense);
+            OpeningsCellAt(result, c.direction, c.band, c.hour, kTyped, c.tense);
         EXPECT_EQ(cell.text, plain + c.suffix);
         EXPECT_EQ(cell.mark, c.mark) << cell.text;
     }
     // The grid's description says the same as the cells.
-    EXPECT_EQ(OpeningsDescription(result, OpeningsDirection::ToMe, kOffset, ComparisonTense::Then),
+    EXPECT_EQ(OpeningsDescription(result, OpeningsDirection::ToMe, kTyped, ComparisonTense::Then),
               "20m 14 UTC, JO to FN42: 4 spots, median margin 12 dB, 80% between 7 and 17 dB: yes; "
               "then as usual (3 of 4 usual paths heard)");
 }
@@ -253,8 +253,7 @@ TEST(OpeningsCellTest, BothWaysBetterAndWorseLeaveTheCellUnmarked) {
     OpeningsResult result = AResult();
     result.comparisons[k20m][0][14] = {9, 5, 4, 6};
     result.comparisons[k20m][1][14] = {4, 3, -6, 3};
-    const OpeningsCell cell =
-        OpeningsCellAt(result, OpeningsDirection::BothWays, k20m, 14, kOffset);
+    const OpeningsCell cell = OpeningsCellAt(result, OpeningsDirection::BothWays, k20m, 14, kTyped);
     EXPECT_EQ(cell.mark, ComparisonMark::None);
     EXPECT_NE(cell.text.find("; now FN42 to JO 4 dB better than usual (5 of 9 usual paths heard), "
                              "JO to FN42 6 dB worse than usual (3 of 4 usual paths heard)"),

@@ -34,6 +34,9 @@ TEST(OpeningsView, TheCaptionSaysWhatTheWindowHolds) {
     kept.result.from = "FN42";
     kept.result.to = "JA";
     kept.arrived = 1728050400;  // 2024-10-04 14:00 UTC
+    const Station station;
+    const MeasurementHeld notMeasured;
+    const StationJudged mine{station, 0, notMeasured};
     struct Case {
         OpeningsHeld held;
         std::string caption;
@@ -50,13 +53,13 @@ TEST(OpeningsView, TheCaptionSaysWhatTheWindowHolds) {
              Case{OpeningsHeld::Result(kept, false),
                   "Last 30 days on wspr.live: 0 spots from FN42 to JA, 0 from JA to FN42", true},
          }) {
-        const OpeningsView view = OpeningsViewOf(c.held, TypedStationOffsets(0), choices, kept.arrived);
+        const OpeningsView view = OpeningsViewOf(c.held, mine, choices, kept.arrived);
         EXPECT_EQ(view.caption, c.caption);
         EXPECT_EQ(!view.cells.empty(), c.grid) << c.caption;
         EXPECT_EQ(view.currentHour, 14);
     }
     choices.to = "J";
-    EXPECT_EQ(OpeningsViewOf(OpeningsHeld::NoneYet(), TypedStationOffsets(0), choices, 0).caption, "");
+    EXPECT_EQ(OpeningsViewOf(OpeningsHeld::NoneYet(), mine, choices, 0).caption, "");
 }
 
 }  // namespace

@@ -21,6 +21,8 @@
 #include "support/clickhouse/test_certificates.h"
 #include "support/clickhouse/tls_front.h"
 #include "support/clickhouse/wspr_rx_table.h"
+#include "support/dbus/notification_service.h"
+#include "support/dbus/session_bus.h"
 #include "support/gtk/gtk_events.h"
 #include "support/net/fake_spot_server.h"
 #include "ui/path_map.h"
@@ -189,7 +191,8 @@ TEST_F(OpeningsWindowTest, OneQueryGivesTheCaptionTheSelectedCellAndTheGridsDesc
         std::string description;
     } cases[] = {
         {"FN42", "JO", 2, 2, kWspr, 50, 14,
-         "Last 30 days on wspr.live: 5 spots from FN42 to JO, 1 from JO to FN42",
+         "Last 30 days on wspr.live: 5 spots from FN42 to JO, 1 from JO to FN42; spots to 14:04 "
+         "UTC",
          "20m 14 UTC, both ways: maybe (FN42 to JO: 4 spots, median margin 3 dB; JO to FN42: 1 "
          "spot, median margin 12 dB)",
          "40m 21 UTC, both ways: not known (FN42 to JO: 1 spot, median margin 16 dB; JO to FN42: "
@@ -198,26 +201,27 @@ TEST_F(OpeningsWindowTest, OneQueryGivesTheCaptionTheSelectedCellAndTheGridsDesc
          "spot, median margin 12 dB)"},
         // A subsquare and lower case; 7 days leave out the spot of 8 days ago.
         {"fn42hn", "jo", 1, 0, kWspr, 50, 14,
-         "Last 7 days on wspr.live: 4 spots from FN42 to JO, 1 from JO to FN42",
+         "Last 7 days on wspr.live: 4 spots from FN42 to JO, 1 from JO to FN42; spots to 14:04 UTC",
          "20m 14 UTC, FN42 to JO: 3 spots, median margin 3 dB, 80% between -3 and 7 dB: maybe",
          "40m 21 UTC, FN42 to JO: 1 spot, median margin 16 dB, 80% between 16 and 16 dB: yes\n"
          "20m 14 UTC, FN42 to JO: 3 spots, median margin 3 dB, 80% between -3 and 7 dB: maybe"},
         // To me, from JO: FN42's spots to JO, judged for CW at 40 dBm; nothing at 03 UTC, so the
         // first band's first hour.
         {"JO", "FN42", 2, 1, kCw, 40, 3,
-         "Last 30 days on wspr.live: 1 spot from JO to FN42, 5 from FN42 to JO",
+         "Last 30 days on wspr.live: 1 spot from JO to FN42, 5 from FN42 to JO; spots to 14:04 UTC",
          "40m 21 UTC, FN42 to JO: 1 spot, median margin -20 dB, 80% between -20 and -20 dB: no",
          "40m 21 UTC, FN42 to JO: 1 spot, median margin -20 dB, 80% between -20 and -20 dB: no\n"
          "20m 14 UTC, FN42 to JO: 4 spots, median margin -33 dB, 80% between -39 and -16 dB: "
          "no"},
         // A spot inside both areas counts once, from A to B.
         {"FN", "FN42", 2, 0, kWspr, 50, 14,
-         "Last 30 days on wspr.live: 1 spot from FN to FN42, 0 from FN42 to FN",
+         "Last 30 days on wspr.live: 1 spot from FN to FN42, 0 from FN42 to FN; spots to 14:11 UTC",
          "20m 14 UTC, FN to FN42: 1 spot, median margin 40 dB, 80% between 40 and 40 dB: yes",
          "20m 14 UTC, FN to FN42: 1 spot, median margin 40 dB, 80% between 40 and 40 dB: yes"},
         // The last 24 hours leave out the spot of 3 days ago.
         {"EM10", "IO91", 0, 2, kWspr, 50, RecentHour(),
-         "Last 24 hours on wspr.live: 1 spot from EM10 to IO91, 0 from IO91 to EM10",
+         "Last 24 hours on wspr.live: 1 spot from EM10 to IO91, 0 from IO91 to EM10; spots to " +
+             kRecentTime.substr(11, 5) + " UTC",
          "10m " + std::string(RecentHour() < 10 ? "0" : "") + std::to_string(RecentHour()) +
              " UTC, both ways: not known (EM10 to IO91: 1 spot, median margin 0 dB; IO91 to "
              "EM10: no spots)",
@@ -296,7 +300,9 @@ TEST_F(OpeningsWindowTest, PowerAndDirectionRedrawAtOnceWithoutAQuery) {
     EXPECT_EQ(Cell(),
               "20m 14 UTC, JO to FN42: 1 spot, median margin -13 dB, 80% between -13 and -13 dB: "
               "no");
-    EXPECT_EQ(Caption(), "Last 30 days on wspr.live: 5 spots from FN42 to JO, 1 from JO to FN42");
+    EXPECT_EQ(Caption(),
+              "Last 30 days on wspr.live: 5 spots from FN42 to JO, 1 from JO to FN42; spots to "
+              "14:04 UTC");
     // Only the reading of the count itself.
     EXPECT_EQ(QueriesBegun(servers->clickHouse), queries + 1);
 }
@@ -383,7 +389,8 @@ TEST_F(OpeningsWindowTest, AFailureEmptiesTheGridAndTheCaptionSaysWhyWithoutADia
         EXPECT_EQ(openings->pbOpeningsGrid.CellAt({k20mRow, 14}).fill,
                   gtkpp::CellGrid::Fill::Empty);
     }
-    EXPECT_EQ(FakeRequests(), 4u);
+    // Each Get openings that brings a result sends the comparison with the usual after it.
+    EXPECT_EQ(FakeRequests(), 6u);
 }
 
 // The rate rule is one for both windows: Get log's queries count against Get openings and back.
@@ -409,7 +416,7 @@ TEST_F(OpeningsWindowTest, TheRateRuleCountsBothWindowsQueries) {
     now += std::chrono::seconds(60);
     openings->btnGetOpenings.Click();
     gtktest::Flush();
-    EXPECT_EQ(FakeRequests(), 21u);
+    EXPECT_EQ(FakeRequests(), 22u);  // the openings and their comparison with the usual
     EXPECT_EQ(Caption(), "Last 30 days on wspr.live: 0 spots from FN42 to JO, 0 from JO to FN42");
 }
 
@@ -600,7 +607,8 @@ TEST_F(OpeningsWindowTest, NewAreasWithoutAResultNeverShowTheOldPairsGrid) {
     // Back to the pair of the kept result: it shows again.
     openings->leToArea.SetText("JO");
     EXPECT_EQ(Caption(),
-              "Saved at 2024-10-04 14:00 UTC: 5 spots from FN42 to JO, 1 from JO to FN42");
+              "Saved at 2024-10-04 14:00 UTC: 5 spots from FN42 to JO, 1 from JO to FN42; spots to "
+              "14:04 UTC");
     EXPECT_NE(Description(), "");
 }
 
@@ -635,7 +643,8 @@ TEST_F(OpeningsWindowTest, AKeptResultIsShownByTheNextRunWithoutAQuery) {
     EXPECT_EQ(openings->cbOpeningsDays.ItemIndex(), 2);
     EXPECT_EQ(openings->cbOpeningsDirection.ItemIndex(), 0);
     EXPECT_EQ(Caption(),
-              "Saved at 2024-10-04 14:00 UTC: 5 spots from FN42 to JO, 1 from JO to FN42");
+              "Saved at 2024-10-04 14:00 UTC: 5 spots from FN42 to JO, 1 from JO to FN42; spots to "
+              "14:04 UTC");
     EXPECT_EQ(Description(), description);
     openings->pbOpeningsGrid.Select({k20mRow, 14});
     EXPECT_EQ(Cell(), cell);
@@ -658,10 +667,12 @@ TEST_F(OpeningsWindowTest, AreasAndDaysThatNameAKeptResultShowIt) {
     EXPECT_EQ(Description(), "");
     openings->cbOpeningsDays.SetItemIndex(2);
     EXPECT_EQ(Caption(),
-              "Saved at 2024-10-04 14:00 UTC: 5 spots from FN42 to JO, 1 from JO to FN42");
+              "Saved at 2024-10-04 14:00 UTC: 5 spots from FN42 to JO, 1 from JO to FN42; spots to "
+              "14:04 UTC");
     openings->cbOpeningsDays.SetItemIndex(1);
     EXPECT_EQ(Caption(),
-              "Saved at 2024-10-04 15:00 UTC: 4 spots from FN42 to JO, 1 from JO to FN42");
+              "Saved at 2024-10-04 15:00 UTC: 4 spots from FN42 to JO, 1 from JO to FN42; spots to "
+              "14:04 UTC");
     EXPECT_NE(Description(), "");
     EXPECT_EQ(QueriesBegun(servers->clickHouse), queries + 1);
 }
@@ -691,7 +702,8 @@ TEST_F(OpeningsWindowTest, SpoiltKeptFilesAndUnwritableFoldersCostOnlyTheKeeping
     ASSERT_EQ(GetOpenings("FN42", "JO"), "");
     OpenOn(servers->clickHouseFront->ValidPort());
     EXPECT_EQ(Caption(),
-              "Saved at 2024-10-04 14:00 UTC: 5 spots from FN42 to JO, 1 from JO to FN42");
+              "Saved at 2024-10-04 14:00 UTC: 5 spots from FN42 to JO, 1 from JO to FN42; spots to "
+              "14:04 UTC");
 
     // Plain files where the program's folders should be.
     for (const std::filesystem::path& folder : {CacheFolder(), ConfigFolder()}) {
@@ -707,15 +719,191 @@ TEST_F(OpeningsWindowTest, SpoiltKeptFilesAndUnwritableFoldersCostOnlyTheKeeping
     EXPECT_EQ(openings->leToArea.Text(), "");
 }
 
+// My station measured against a neighbour in the same two-minute slots: five reporters in KP20
+// hear K1ME (FN42) 3 dB below N1NB (within 100 km of FN42's centre) in three slots each, two days
+// ago on 20m. KP20 is no area of the other tests, so their figures stay as they are.
+std::vector<WsprRxRow> MeasurementRows() {
+    std::vector<WsprRxRow> rows;
+    for (int reporter = 0; reporter < 5; ++reporter) {
+        for (int slot = 0; slot < 3; ++slot) {
+            const int minute = 2 * (reporter * 3 + slot);
+            for (const bool mine : {true, false}) {
+                WsprRxRow row;
+                row.id = 900000 + static_cast<std::uint64_t>(rows.size());
+                row.time = WsprRxTimeDaysAgo(2, 10 + minute / 60, minute % 60);
+                row.band = 14;
+                row.rx_sign = "JA" + std::to_string(reporter) + "RX";
+                row.rx_loc = "KP20";
+                row.rx_lat = 60;
+                row.rx_lon = 25;
+                row.tx_sign = mine ? "K1ME" : "N1NB";
+                row.tx_loc = "FN42";
+                row.tx_lat = 42.6f;
+                row.tx_lon = mine ? -71.0f : -71.2f;
+                row.power = 37;
+                row.snr = mine ? -23 : -20;
+                rows.push_back(row);
+            }
+        }
+    }
+    return rows;
+}
+
+// Without a callsign, or with a From field of two characters, nothing is sent and the label says
+// why; a callsign the wall refuses takes the Error dialog, and sends nothing either.
+TEST_F(OpeningsWindowTest, MeasuringRefusesWithoutAByteSent) {
+    openings->leFromArea.SetText("FN42");
+    EXPECT_EQ(openings->lbStationOffset.Text(), "My station not measured yet");
+    const long queries = QueriesBegun(servers->clickHouse);
+    openings->btnMeasureStation.Click();
+    EXPECT_EQ(openings->lbStationOffset.Text(), "Type your callsign to measure your station");
+    openings->leMyCall.SetText("k1me");
+    openings->leFromArea.SetText("FN");
+    openings->btnMeasureStation.Click();
+    EXPECT_EQ(openings->lbStationOffset.Text(),
+              "Measuring needs a From locator of 4 or 6 characters");
+    openings->leFromArea.SetText("FN42");
+    openings->leMyCall.SetText("K1ME' OR 1=1");
+    gtktest::SeenDialog seen;
+    gtktest::AnswerNextDialog("OK", &seen);
+    openings->btnMeasureStation.Click();
+    gtktest::Flush();
+    EXPECT_EQ(seen.title, "Error");
+    EXPECT_EQ(QueriesBegun(servers->clickHouse), queries + 1);  // only the count's own reading
+}
+
+// One measurement: the label for the selected band, the grid's cells from me taking the measured
+// offset in place of both typed gains, and the measurement kept for the next run.
+TEST_F(OpeningsWindowTest, AMeasurementIsShownUsedByTheGridAndKept) {
+    static const bool seeded = [] {
+        InsertWsprRxRows(servers->clickHouse, MeasurementRows());
+        return true;
+    }();
+    ASSERT_TRUE(seeded);
+    ASSERT_EQ(GetOpenings("FN42", "JO", 2, 0), "");  // From me
+    frm->SpinEdit4.SetValue(5);                      // a typed gain the measurement replaces
+    openings->leMyCall.SetText("k1me");
+    openings->btnMeasureStation.Click();
+    gtktest::Flush();
+    openings->pbOpeningsGrid.Select({k20mRow, 14});
+    const std::string measured =
+        "20m over the last 14 days, against stations within 100 km: sending 3 dB below them (5 "
+        "reporters, 15 shared slots); hearing: too few shared transmitters (0 of 5 needed)";
+    EXPECT_EQ(openings->lbStationOffset.Text(), measured);
+    EXPECT_EQ(Cell(),
+              "20m 14 UTC, FN42 to JO: 4 spots, median margin 0 dB, 80% between -6 and 17 dB: "
+              "maybe (my station measured: -3 dB)");
+    openings->chkMeasuredStation.SetChecked(false);
+    EXPECT_EQ(Cell().find("my station measured"), std::string::npos) << Cell();
+
+    OpenOn(servers->clickHouseFront->ValidPort());
+    openings->pbOpeningsGrid.Select({k20mRow, 14});
+    EXPECT_EQ(openings->leMyCall.Text(), "k1me");
+    EXPECT_FALSE(openings->chkMeasuredStation.Checked());
+    EXPECT_EQ(openings->lbStationOffset.Text().rfind("Measured at ", 0), 0u);
+    EXPECT_NE(openings->lbStationOffset.Text().find(": " + measured), std::string::npos);
+    openings->cbNeighbourRadius.SetItemIndex(2);
+    EXPECT_EQ(openings->lbStationOffset.Text(), "My station not measured yet");
+}
+
+// Spots of 20m at 14 UTC, `count` days, from `from` to `to`, heard 20 dB below their power of 37
+// dBm: with 50 dBm, no gains and WSPR, a yes.
+std::vector<WsprRxRow> WatchRows(const std::string& from, const std::string& to, int first) {
+    std::vector<WsprRxRow> rows;
+    for (int day = 1; day <= 3; ++day) {
+        WsprRxRow row;
+        row.id = 800000 + static_cast<std::uint64_t>(first + day);
+        row.time = WsprRxTimeDaysAgo(day, 14, first % 60);
+        row.band = 14;
+        row.tx_sign = "W" + std::to_string(first) + "TX";
+        row.tx_loc = from;
+        row.rx_sign = "R" + std::to_string(first) + "RX";
+        row.rx_loc = to;
+        row.power = 37;
+        row.snr = -20;
+        rows.push_back(row);
+    }
+    return rows;
+}
+
+// The watch of 20m From me: the first run only sets what the next compares with; spots that
+// arrive between two runs raise the cell from no spots to yes, and one notification says so; a
+// run with nothing new, and a fall, say nothing.
+TEST_F(OpeningsWindowTest, TheWatchNotifiesOnceWhenTheWatchedCellRises) {
+    const PrivateSessionBus bus;
+    const MockNotificationService service(bus);
+    OpenOn(servers->clickHouseFront->ValidPort());
+    openings->watchPeriod = [](int) { return std::chrono::milliseconds(3600 * 1000); };
+    openings->leFromArea.SetText("DM79");
+    openings->leToArea.SetText("QF56");
+    openings->cbOpeningsDirection.SetItemIndex(0);  // From me
+    openings->pbOpeningsGrid.Select({k20mRow, 14});
+    openings->chkWatch.SetChecked(true);
+    EXPECT_EQ(Cell(), "20m 14 UTC: no spots");
+    EXPECT_NE(Caption().find("; watching 20m, next check "), std::string::npos) << Caption();
+    InsertWsprRxRows(servers->clickHouse, WatchRows("DM79", "QF56", 1));
+    now += std::chrono::minutes(1);
+    openings->WatchRun();
+    const std::string yes =
+        "20m 14 UTC, DM79 to QF56: 3 spots, median margin 20 dB, 80% between 20 and 20 dB: yes";
+    EXPECT_EQ(Cell(), yes);
+    EXPECT_EQ(service.Received(),
+              (std::vector<ReceivedNotification>{{"Linkwise", "20m to QF56: yes for WSPR", yes}}));
+    now += std::chrono::minutes(1);
+    openings->WatchRun();
+    frm->SpinEdit2.SetValue(30);  // a fall to maybe
+    now += std::chrono::minutes(1);
+    openings->WatchRun();
+    EXPECT_EQ(service.Received().size(), 1u);
+    Close();
+}
+
+// Without a notification service the caption says so once and the watch goes on.
+TEST_F(OpeningsWindowTest, WithoutANotificationServiceTheWatchGoesOn) {
+    const PrivateSessionBus bus;
+    OpenOn(servers->clickHouseFront->ValidPort());
+    openings->leFromArea.SetText("DM78");
+    openings->leToArea.SetText("QF57");
+    openings->cbOpeningsDirection.SetItemIndex(0);
+    openings->pbOpeningsGrid.Select({k20mRow, 14});
+    openings->chkWatch.SetChecked(true);
+    InsertWsprRxRows(servers->clickHouse, WatchRows("DM78", "QF57", 20));
+    now += std::chrono::minutes(1);
+    openings->WatchRun();
+    EXPECT_EQ(Caption().rfind("Last 30 days on wspr.live: 3 spots from DM78 to QF57", 0), 0u)
+        << Caption();
+    EXPECT_NE(Caption().find("; Notifications not available: "), std::string::npos) << Caption();
+    EXPECT_NE(Caption().find("; watching 20m, next check "), std::string::npos) << Caption();
+    Close();
+}
+
+// A run of the watch that the rate rule refuses says why in the caption, and the next runs.
+TEST_F(OpeningsWindowTest, ARunTheRateRuleRefusesIsSaidAndTheNextRuns) {
+    const PrivateSessionBus bus;
+    OpenOn(servers->clickHouseFront->ValidPort());
+    openings->leFromArea.SetText("FN42");
+    openings->leToArea.SetText("JO");
+    openings->chkWatch.SetChecked(true);
+    for (int i = 0; i < 20; ++i) {
+        openings->WatchRun();  // the same minute: the rule holds the 21st query back
+    }
+    EXPECT_EQ(Caption().rfind("Watch: Openings not available: ", 0), 0u) << Caption();
+    now += std::chrono::minutes(2);
+    openings->WatchRun();
+    EXPECT_EQ(Caption().rfind("Last 30 days on wspr.live: ", 0), 0u) << Caption();
+    Close();
+}
+
 // Tab visits the window's controls in the order of its layout; Tab reaches each of them.
 TEST_F(OpeningsWindowTest, TabVisitsTheControlsInTheLayoutOrder) {
     std::vector<std::string> stops;
     for (const gtkpp::Widget* stop : openings->TabStops()) {
         stops.push_back(stop->Id());
     }
-    EXPECT_EQ(stops, (std::vector<std::string>{"leFromArea", "leToArea", "cbOpeningsDays",
-                                               "cbOpeningsDirection", "btnGetOpenings",
-                                               "pbOpeningsGrid"}));
+    EXPECT_EQ(stops, (std::vector<std::string>{
+                         "leFromArea", "leToArea", "cbOpeningsDays", "cbOpeningsDirection",
+                         "btnGetOpenings", "pbOpeningsGrid", "leMyCall", "cbNeighbourRadius",
+                         "btnMeasureStation", "chkMeasuredStation", "chkWatch", "cbWatchEvery"}));
     gtk_window_present(GTK_WINDOW(openings->Window.Handle()));
     gtk_widget_grab_focus(openings->leFromArea.Handle());
     gtktest::Flush();

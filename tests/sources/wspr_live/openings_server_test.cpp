@@ -231,9 +231,12 @@ TEST_F(OpeningsServerTest, EachPathIsComparedWithItsOwnUsualFigureAtTheHour) {
              ComparisonMark::None},
         };
         for (const auto& c : cases) {
-            const OpeningsCell cell = OpeningsCellAt(result, c.direction, c.band.index, c.hour, 0);
-            EXPECT_EQ(cell.text,
-                      OpeningsCellAt(plain, c.direction, c.band.index, c.hour, 0).text + c.suffix)
+            const OpeningsCell cell =
+                OpeningsCellAt(result, c.direction, c.band.index, c.hour, TypedStationOffsets(0));
+            EXPECT_EQ(cell.text, OpeningsCellAt(plain, c.direction, c.band.index, c.hour,
+                                                TypedStationOffsets(0))
+                                         .text +
+                                     c.suffix)
                 << "span " << span;
             EXPECT_EQ(cell.mark, c.mark) << cell.text;
         }

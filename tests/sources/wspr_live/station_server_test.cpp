@@ -220,7 +220,7 @@ TEST_F(StationServerTest, TheOffsetsOfSpotsKnownByConstruction) {
 
     // The typed station: 50 dBm, no gains, WSPR: every figure + 77; a measured side takes the
     // gains' place, 50 + measured + 27.
-    Station typed;
+    ::Station typed;
     typed.txPower = 50;
     typed.threshold = -27;
     OpeningsResult openings;
@@ -276,7 +276,8 @@ TEST_F(StationServerTest, TheOffsetsOfSpotsKnownByConstruction) {
         EXPECT_EQ(StationOffsetText(measurement, c.band), c.text)
             << c.callsign << " " << c.from << " " << c.km;
         openings.from = measurement.square;
-        const StationOffsets offsets = StationOffsetsFor(typed, MarginOffsetOf(typed), measurement, true);
+        const StationOffsets offsets =
+            StationOffsetsFor(typed, MarginOffsetOf(typed), measurement, true);
         EXPECT_EQ(OpeningsCellAt(openings, OpeningsDirection::BothWays, c.band, 14, offsets).text,
                   c.cell)
             << c.callsign << " " << c.from << " " << c.km;
