@@ -7,17 +7,19 @@
 #include <cstdio>
 #include <vector>
 
-#include "calc/locator_area.h"
-
 namespace {
 
 constexpr std::string_view kFirstLine = "Linkwise kept openings 1";
 constexpr std::string_view kEndLine = "end";
 constexpr std::array<std::string_view, 2> kWays{"A>B", "B>A"};
 
-// A field or square as the window shows it: upper case, nothing around it.
-bool IsShownArea(std::string_view text) {
-    return LocatorArea(text) == text;
+// The area of a field or square written as shown: upper case, nothing around it.
+std::optional<LocatorArea> ShownArea(std::optional<std::string_view> text) {
+    std::optional<LocatorArea> area = text ? LocatorArea::Of(*text) : std::nullopt;
+    if (!area || area->Text() != *text) {
+        return std::nullopt;
+    }
+    return area;
 }
 
 bool IsSpan(int span) {
@@ -92,8 +94,8 @@ std::optional<std::string_view> ValueOf(std::string_view line, std::string_view 
 std::string KeptOpeningsText(const KeptOpenings& kept) {
     std::string text;
     text.append(kFirstLine).append("\n");
-    text.append("from ").append(kept.result.from).append("\n");
-    text.append("to ").append(kept.result.to).append("\n");
+    text.append("from ").append(kept.result.from.Text()).append("\n");
+    text.append("to ").append(kept.result.to.Text()).append("\n");
     text.append("span ").append(std::to_string(kept.result.span)).append("\n");
     text.append("arrived ").append(std::to_string(kept.arrived)).append("\n");
     for (size_t band = 0; band < kBands.size(); ++band) {
@@ -125,23 +127,19 @@ std::optional<KeptOpenings> ReadKeptOpenings(std::string_view text) {
     if (lines.size() < 6 || lines[0] != kFirstLine || lines.back() != kEndLine) {
         return std::nullopt;
     }
-    KeptOpenings kept;
-    const auto from = ValueOf(lines[1], "from");
-    const auto to = ValueOf(lines[2], "to");
+    const auto from = ShownArea(ValueOf(lines[1], "from"));
+    const auto to = ShownArea(ValueOf(lines[2], "to"));
     const auto span = ValueOf(lines[3], "span");
     const auto arrived = ValueOf(lines[4], "arrived");
-    if (!from || !to || !span || !arrived || !IsShownArea(*from) || !IsShownArea(*to)) {
+    if (!from || !to || !span || !arrived) {
         return std::nullopt;
     }
-    kept.result.from = *from;
-    kept.result.to = *to;
     const auto spanIndex = Number<int>(*span);
     const auto arrivedAt = Number<int64_t>(*arrived);
     if (!spanIndex || !IsSpan(*spanIndex) || !arrivedAt) {
         return std::nullopt;
     }
-    kept.result.span = *spanIndex;
-    kept.arrived = *arrivedAt;
+    KeptOpenings kept{{*from, *to, *spanIndex}, *arrivedAt};
     for (size_t i = 5; i + 1 < lines.size(); ++i) {
         const std::vector<std::string_view> words = Words(lines[i]);
         if (words.size() != 7) {
@@ -169,12 +167,12 @@ std::optional<KeptOpenings> ReadKeptOpenings(std::string_view text) {
     return kept;
 }
 
-std::optional<std::string> KeptOpeningsFileName(std::string_view from, std::string_view to,
+std::optional<std::string> KeptOpeningsFileName(const LocatorArea& from, const LocatorArea& to,
                                                 int span) {
-    if (!IsShownArea(from) || !IsShownArea(to) || !IsSpan(span)) {
+    if (!IsSpan(span)) {
         return std::nullopt;
     }
-    std::string name = std::string(from) + "-" + std::string(to) + "-";
+    std::string name = from.Text() + "-" + to.Text() + "-";
     for (const char c : OpeningsSpanAt(span).label) {
         if (c != ' ') {
             name += c;
@@ -182,7 +180,6 @@ std::optional<std::string> KeptOpeningsFileName(std::string_view from, std::stri
     }
     return name + ".openings";
 }
-
 std::string SavedAtText(int64_t arrived) {
     using namespace std::chrono;
     const sys_seconds at{seconds{arrived}};

@@ -13,7 +13,7 @@
 #include "sources/openings.h"
 
 struct KeptOpenings {
-    OpeningsResult result;  // the areas as shown, the span and the figures
+    OpeningsResult result;  // the areas, the span and the figures
     int64_t arrived = 0;    // seconds since 1970-01-01 00:00 UTC
 };
 
@@ -22,9 +22,8 @@ std::string KeptOpeningsText(const KeptOpenings& kept);
 // The openings of a text KeptOpeningsText wrote; nothing for any other text.
 std::optional<KeptOpenings> ReadKeptOpenings(std::string_view text);
 
-// "FN42-JO-30days.openings": the file of these areas and span; nothing unless both are a field or
-// a square written as shown (upper case) and the span is known.
-std::optional<std::string> KeptOpeningsFileName(std::string_view from, std::string_view to,
+// "FN42-JO-30days.openings": the file of these areas and span; nothing for a span off the list.
+std::optional<std::string> KeptOpeningsFileName(const LocatorArea& from, const LocatorArea& to,
                                                 int span);
 
 // "Saved at 2026-12-14 19:55 UTC".

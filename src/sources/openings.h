@@ -14,6 +14,7 @@
 #include <string_view>
 
 #include "calc/link_calculation.h"
+#include "calc/locator_area.h"
 #include "calc/margin_spread.h"
 #include "sources/bands.h"
 
@@ -46,10 +47,10 @@ inline constexpr std::size_t kPathWays = 2;
 // Each band's figures (in kBands' order), by way and UTC hour.
 using BandWayFigures = std::array<std::array<DayFigures, kPathWays>, kBands.size()>;
 
-// One Get openings' result: the areas as shown, the span asked for and the figures.
+// One Get openings' result: the areas, the span asked for and the figures.
 struct OpeningsResult {
-    std::string from;  // A
-    std::string to;    // B
+    LocatorArea from;  // A
+    LocatorArea to;    // B
     int span = kOpeningsStartSpan;
     BandWayFigures figures{};
 };

@@ -175,18 +175,19 @@ int TfrmOpenings::CurrentUtcHour() const {
 }
 
 void TfrmOpenings::btnGetOpeningsClick() {
-    OpeningsQuery query{leFromArea.Text(), leToArea.Text(), cbOpeningsDays.ItemIndex()};
+    std::optional<OpeningsQuery> checked;
     try {
-        query.from = CheckedLocatorArea(query.from);
-        query.to = CheckedLocatorArea(query.to);
+        checked = OpeningsQuery{LocatorArea::Checked(leFromArea.Text()),
+                                LocatorArea::Checked(leToArea.Text()), cbOpeningsDays.ItemIndex()};
     } catch (const LocatorError& error) {
         gtkpp::SetDialogParent(GTK_WINDOW(Window.Handle()));
         gtkpp::ShowErrorDialog(error.what());
         gtkpp::SetDialogParent(GTK_WINDOW(main_.Window.Handle()));
         return;
     }
-    leFromArea.SetText(query.from);
-    leToArea.SetText(query.to);
+    const OpeningsQuery& query = *checked;
+    leFromArea.SetText(query.from.Text());
+    leToArea.SetText(query.to.Text());
     std::string refusal;
     const std::optional<SpotRequest> request =
         main_.spotSources_.WsprLiveRequest(BuildOpeningsRequest(query), refusal);
@@ -238,8 +239,8 @@ void TfrmOpenings::ShowKeptResult() {
     if (main_.waiting_) {
         return;
     }
-    const std::optional<std::string> from = LocatorArea(leFromArea.Text());
-    const std::optional<std::string> to = LocatorArea(leToArea.Text());
+    const std::optional<LocatorArea> from = LocatorArea::Of(leFromArea.Text());
+    const std::optional<LocatorArea> to = LocatorArea::Of(leToArea.Text());
     if (!from || !to) {
         return;
     }
@@ -257,7 +258,8 @@ void TfrmOpenings::UpdatePathMap() {
     if (shown == pathMapShown_) {
         return;
     }
-    PathMapView view = PathMapFor(shown.from, shown.to, shown.moment);
+    PathMapView view =
+        PathMapFor(LocatorArea::Of(shown.from), LocatorArea::Of(shown.to), shown.moment);
     pathMapShown_ = std::move(shown);
     lbPathMap.SetText(view.label);
     pbPathMap.SetDescription(view.label);

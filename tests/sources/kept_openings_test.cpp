@@ -15,15 +15,15 @@ bool Same(const KeptOpenings& a, const KeptOpenings& b) {
            a.arrived == b.arrived;
 }
 
+LocatorArea Area(const char* typed) {
+    return LocatorArea::Checked(typed);
+}
+
 KeptOpenings Sample() {
-    KeptOpenings kept;
-    kept.result.from = "FN42";
-    kept.result.to = "JO";
-    kept.result.span = 2;
-    kept.arrived = 1797264900;                          // 2026-12-14 16:15 UTC
-    kept.result.figures[7][0][14] = {11, -5, 3, 11};    // 20m, FN42 to JO, 14 UTC
-    kept.result.figures[7][1][14] = {4, 6, 12, 20};     // 20m, JO to FN42
-    kept.result.figures[0][0][0] = {1, -30, -30, -30};  // LF, 00 UTC
+    KeptOpenings kept{{Area("FN42"), Area("JO"), 2}, 1797264900};  // 2026-12-14 16:15 UTC
+    kept.result.figures[7][0][14] = {11, -5, 3, 11};               // 20m, FN42 to JO, 14 UTC
+    kept.result.figures[7][1][14] = {4, 6, 12, 20};                // 20m, JO to FN42
+    kept.result.figures[0][0][0] = {1, -30, -30, -30};             // LF, 00 UTC
     kept.result.figures[13][1][23] = {2147483647, -9223372036854775807 - 1, 0, 9223372036854775807};
     return kept;
 }
@@ -35,20 +35,14 @@ TEST(KeptOpeningsTest, WhatIsWrittenReadsBackTheSame) {
     ASSERT_TRUE(read);
     EXPECT_TRUE(Same(*read, kept));
 
-    KeptOpenings empty;
-    empty.result.from = "JO22";
-    empty.result.to = "PM";
+    const KeptOpenings empty{{Area("JO22"), Area("PM")}};
     const auto readEmpty = ReadKeptOpenings(KeptOpeningsText(empty));
     ASSERT_TRUE(readEmpty);
     EXPECT_TRUE(Same(*readEmpty, empty));
 }
 
 TEST(KeptOpeningsTest, TheTextSaysWhatItHolds) {
-    KeptOpenings kept;
-    kept.result.from = "FN42";
-    kept.result.to = "JO";
-    kept.result.span = 1;
-    kept.arrived = 1797264900;
+    KeptOpenings kept{{Area("FN42"), Area("JO"), 1}, 1797264900};
     kept.result.figures[7][0][14] = {11, -5, 3, 11};
     EXPECT_EQ(KeptOpeningsText(kept),
               "Linkwise kept openings 1\nfrom FN42\nto JO\nspan 1\narrived 1797264900\n"
@@ -106,29 +100,24 @@ TEST(KeptOpeningsTest, ASpoiltFileReadsAsNothing) {
     EXPECT_FALSE(ReadKeptOpenings(std::string(kKeptOpeningsMaxBytes + 1, 'x')));
 }
 
+// A file name is made only of checked areas, as shown: a text that names no area gives none.
 TEST(KeptOpeningsTest, FileNamesComeOnlyFromShownAreas) {
-    EXPECT_EQ(KeptOpeningsFileName("FN42", "JO", 2), "FN42-JO-30days.openings");
-    EXPECT_EQ(KeptOpeningsFileName("JO", "PM95", 0), "JO-PM95-24hours.openings");
-    EXPECT_EQ(KeptOpeningsFileName("AA00", "RR99", 1), "AA00-RR99-7days.openings");
-    const std::pair<const char*, const char*> refused[] = {
-        {"../JO", "FN42"}, {"FN42", "JO/.."}, {"FN42", "."}, {"FN42", ""},   {"fn42", "JO"},
-        {"FN42hn", "JO"},  {"FN42", "ZZ"},    {"FN42", "J"}, {"/tmp", "JO"}, {"FN42\n", "JO"},
-    };
-    for (const auto& [from, to] : refused) {
-        EXPECT_FALSE(KeptOpeningsFileName(from, to, 2)) << from << " " << to;
+    EXPECT_EQ(KeptOpeningsFileName(Area("FN42"), Area("JO"), 2), "FN42-JO-30days.openings");
+    EXPECT_EQ(KeptOpeningsFileName(Area("JO"), Area("PM95"), 0), "JO-PM95-24hours.openings");
+    EXPECT_EQ(KeptOpeningsFileName(Area("AA00"), Area("RR99"), 1), "AA00-RR99-7days.openings");
+    EXPECT_EQ(KeptOpeningsFileName(Area("fn42hn"), Area("jo"), 2), "FN42-JO-30days.openings");
+    for (const char* text : {"../JO", "JO/..", ".", "", "ZZ", "J", "/tmp", "FN42\n"}) {
+        EXPECT_FALSE(LocatorArea::Of(text)) << text;
     }
-    EXPECT_FALSE(KeptOpeningsFileName("FN42", "JO", 3));
-    EXPECT_FALSE(KeptOpeningsFileName("FN42", "JO", -1));
+    EXPECT_FALSE(KeptOpeningsFileName(Area("FN42"), Area("JO"), 3));
+    EXPECT_FALSE(KeptOpeningsFileName(Area("FN42"), Area("JO"), -1));
 }
 
 TEST(KeptOpeningsTest, SavedCaptionSaysWhenAndHowManySpots) {
     EXPECT_EQ(SavedOpeningsCaption(Sample()),
               "Saved at 2026-12-14 16:15 UTC: 12 spots from FN42 to JO, 2147483651 from "
               "JO to FN42");
-    KeptOpenings one;
-    one.result.from = "FN42";
-    one.result.to = "JO";
-    one.arrived = 1797264900;
+    KeptOpenings one{{Area("FN42"), Area("JO")}, 1797264900};
     one.result.figures[7][0][14] = {1, 0, 0, 0};
     EXPECT_EQ(SavedOpeningsCaption(one),
               "Saved at 2026-12-14 16:15 UTC: 1 spot from FN42 to JO, 0 from JO to FN42");

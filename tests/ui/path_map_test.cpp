@@ -106,7 +106,7 @@ class PathMapTest : public testing::Test {
 TEST_F(PathMapTest, DayUnderTheSunAndNightOpposite) {
     const WorldImages images(Day(), Night());
     for (const int64_t moment : {kSolsticeNoon, kDecemberEvening}) {
-        const PathMapView view = PathMapFor("", "", moment);
+        const PathMapView view = PathMapFor(std::nullopt, std::nullopt, moment);
         const DrawnMap map(images, 720, 360, view.scene);
         const GeoPoint sun = SunAt(moment).subSolar;
         EXPECT_TRUE(Near(map.AtPoint(sun.lat, sun.lon), kDay, 1)) << moment;
@@ -124,7 +124,7 @@ TEST(PathMapInstalledPicturesTest, DayAndNightPicturesWhereTheSunSays) {
     }
     const int width = 720;
     const int height = 360;
-    const PathMapView view = PathMapFor("", "", kSolsticeNoon);
+    const PathMapView view = PathMapFor(std::nullopt, std::nullopt, kSolsticeNoon);
     const DrawnMap map(images, width, height, view.scene);
     const auto pictureAt = [&](GdkPixbuf* source, double lat, double lon) {
         GdkPixbuf* scaled = gdk_pixbuf_scale_simple(source, width, height, GDK_INTERP_BILINEAR);
@@ -189,7 +189,8 @@ TEST_F(PathMapTest, TheDrawnPathLiesOnTheGreatCircle) {
     const Pixel path{255, 235, 0};
     for (const CircleCase& c : cases) {
         SCOPED_TRACE(std::string(c.from) + " to " + c.to);
-        PathMapView view = PathMapFor(c.from, c.to, kSolsticeNoon);
+        PathMapView view =
+            PathMapFor(LocatorArea::Of(c.from), LocatorArea::Of(c.to), kSolsticeNoon);
         view.scene.daylight.clear();  // all day: one sea colour under the path
         view.scene.filledBox.reset();
         view.scene.outlinedBox.reset();
@@ -231,7 +232,8 @@ TEST_F(PathMapTest, TheDrawnPathLiesOnTheGreatCircle) {
 }
 
 TEST_F(PathMapTest, BoxesPathAndLabelFollowTheAreas) {
-    const PathMapView view = PathMapFor("FN42", "JO", kSolsticeNoon);
+    const PathMapView view =
+        PathMapFor(LocatorArea::Of("FN42"), LocatorArea::Of("JO"), kSolsticeNoon);
     EXPECT_EQ(view.label, "FN42 to JO: 5751 km, heading 46\u00b0, long path 226\u00b0");
     ASSERT_TRUE(view.scene.filledBox);
     EXPECT_EQ(view.scene.filledBox->southWest.lon, -72);
@@ -243,7 +245,8 @@ TEST_F(PathMapTest, BoxesPathAndLabelFollowTheAreas) {
 
     for (const auto& [from, to] : {std::pair{"FN4", "JO"}, std::pair{"FN42", ""},
                                    std::pair{"FN42", "ZZ"}, std::pair{"", ""}}) {
-        const PathMapView none = PathMapFor(from, to, kSolsticeNoon);
+        const PathMapView none =
+            PathMapFor(LocatorArea::Of(from), LocatorArea::Of(to), kSolsticeNoon);
         EXPECT_EQ(none.label, "") << from << " " << to;
         EXPECT_FALSE(none.scene.filledBox);
         EXPECT_FALSE(none.scene.outlinedBox);

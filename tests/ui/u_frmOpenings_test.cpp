@@ -564,7 +564,9 @@ TEST_F(OpeningsWindowTest, ThePathMapFollowsTheAreasAndTheSelectedCellWithoutAQu
     EXPECT_EQ(scene.outlinedBox->southWest.lat, 50);
     EXPECT_EQ(scene.outlinedBox->width, 20);
     EXPECT_EQ(scene.path.size(), 1u);
-    EXPECT_EQ(scene.daylight, PathMapFor("FN42", "JO", day + 14 * 3600 + 1800).scene.daylight);
+    EXPECT_EQ(scene.daylight,
+              PathMapFor(LocatorArea::Of("FN42"), LocatorArea::Of("JO"), day + 14 * 3600 + 1800)
+                  .scene.daylight);
 
     openings->leToArea.SetText("J");
     EXPECT_EQ(openings->lbPathMap.Text(), "");
@@ -578,8 +580,10 @@ TEST_F(OpeningsWindowTest, ThePathMapFollowsTheAreasAndTheSelectedCellWithoutAQu
     ASSERT_EQ(GetOpenings("FN42", "JO"), "");
     for (const int hour : {3, 21}) {
         openings->pbOpeningsGrid.Select({k20mRow, hour});
-        EXPECT_EQ(openings->pbPathMap.Scene().daylight,
-                  PathMapFor("FN42", "JO", day + hour * 3600 + 1800).scene.daylight)
+        EXPECT_EQ(
+            openings->pbPathMap.Scene().daylight,
+            PathMapFor(LocatorArea::Of("FN42"), LocatorArea::Of("JO"), day + hour * 3600 + 1800)
+                .scene.daylight)
             << hour;
     }
     gtktest::Flush();  // drawn on the screen too

@@ -5,7 +5,6 @@
 #include <cstddef>
 #include <optional>
 
-#include "calc/locator_area.h"
 #include "sources/wspr_live/hours.h"
 #include "sources/wspr_live/query.h"
 #include "sources/wspr_live/tsv_reader.h"
@@ -15,10 +14,10 @@ namespace {
 constexpr std::size_t kColumns = 7;
 
 // "upper(substring(tx_loc, 1, 4)) = 'FN42' AND upper(substring(rx_loc, 1, 2)) = 'JO'".
-std::string WayCondition(const std::string& tx, const std::string& rx) {
-    return "upper(substring(tx_loc, 1, " + std::to_string(tx.size()) +
-           ")) = " + ClickHouseStringLiteral(tx) + " AND upper(substring(rx_loc, 1, " +
-           std::to_string(rx.size()) + ")) = " + ClickHouseStringLiteral(rx);
+std::string WayCondition(const LocatorArea& tx, const LocatorArea& rx) {
+    return "upper(substring(tx_loc, 1, " + std::to_string(tx.Text().size()) +
+           ")) = " + ClickHouseStringLiteral(tx.Text()) + " AND upper(substring(rx_loc, 1, " +
+           std::to_string(rx.Text().size()) + ")) = " + ClickHouseStringLiteral(rx.Text());
 }
 
 std::string BandNumbers() {
@@ -74,11 +73,9 @@ std::optional<OpeningsRow> ReadRow(const TsvReader& row) {
 }  // namespace
 
 std::string BuildOpeningsSql(const OpeningsQuery& query) {
-    const std::string a = CheckedLocatorArea(query.from);
-    const std::string b = CheckedLocatorArea(query.to);
     const OpeningsSpan& span = OpeningsSpanAt(query.span);
-    const std::string aToB = "(" + WayCondition(a, b) + ")";
-    const std::string bToA = "(" + WayCondition(b, a) + ")";
+    const std::string aToB = "(" + WayCondition(query.from, query.to) + ")";
+    const std::string bToA = "(" + WayCondition(query.to, query.from) + ")";
     // Time and band first: wspr.live's table is split by month and sorted by band and time, so
     // these two decide how much of it is read.
     return "SELECT band, if(" + aToB + ", 0, 1) AS way, toHour(time) AS hour, count(), " +

@@ -7,13 +7,14 @@
 #include <string>
 #include <string_view>
 
+#include "calc/locator_area.h"
 #include "net/http_url.h"
 #include "sources/openings.h"
 
-// What Get openings asks: the two locators as typed and the Days list's item.
+// What Get openings asks: the two areas and the Days list's item.
 struct OpeningsQuery {
-    std::string from;  // A
-    std::string to;    // B
+    LocatorArea from;  // A
+    LocatorArea to;    // B
     int span = kOpeningsStartSpan;
 };
 
@@ -24,11 +25,11 @@ struct OpeningsQuery {
 // AND (<from A to B> OR <from B to A>) GROUP BY band, way, hour ORDER BY band, way, hour
 // FORMAT TabSeparated, where a spot goes from A to B when upper(substring(tx_loc, 1, len(A))) is A
 // and upper(substring(rx_loc, 1, len(B))) is B. A spot that goes both ways (one area inside the
-// other) counts once, from A to B. At most 14 x 2 x 24 rows, whatever the number of spots. Throws
-// LocatorError for a locator that LocatorArea refuses (From first).
+// other) counts once, from A to B. At most kBands.size() x 2 x 24 rows, whatever the number of
+// spots.
 std::string BuildOpeningsSql(const OpeningsQuery& query);
 
-// The request for it; throws as BuildOpeningsSql.
+// The request for it.
 HttpUrl BuildOpeningsRequest(const OpeningsQuery& query);
 
 // The figures of a reply: each row `band\tway\thour\tcount\tp10\tmedian\tp90`. A row is skipped

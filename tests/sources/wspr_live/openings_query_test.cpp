@@ -11,6 +11,10 @@
 namespace {
 
 constexpr std::size_t k20m = 7;  // kBands' index
+
+OpeningsQuery Query(const char* from, const char* to, int span) {
+    return {LocatorArea::Checked(from), LocatorArea::Checked(to), span};
+}
 constexpr const char* kSpread =
     "quantilesExact(0.099999999999, 0.499999999999, 0.899999999999)(toInt16(snr) - "
     "toInt16(power))";
@@ -21,30 +25,32 @@ TEST(OpeningsSqlTest, AsksEveryBandBothWaysAndEachHourOverTheSpan) {
     const std::string bToA =
         "(upper(substring(tx_loc, 1, 2)) = 'JO' AND upper(substring(rx_loc, 1, 4)) = 'FN42')";
     const std::string spread = kSpread;
-    EXPECT_EQ(BuildOpeningsSql({"fn42hn", "jo", 2}),
+    EXPECT_EQ(BuildOpeningsSql(Query("fn42hn", "jo", 2)),
               "SELECT band, if(" + aToB + ", 0, 1) AS way, toHour(time) AS hour, count(), " +
                   spread + "[1], " + spread + "[2], " + spread +
                   "[3] FROM wspr.rx WHERE time > now() - INTERVAL 30 DAY AND band IN (-1, 0, 1, "
                   "3, 5, 7, 10, 14, 18, 21, 24, 28, 50, 70) AND (" +
                   aToB + " OR " + bToA +
                   ") GROUP BY band, way, hour ORDER BY band, way, hour FORMAT TabSeparated");
-    EXPECT_NE(
-        BuildOpeningsSql({"FN42", "JO", 0}).find(" WHERE time > now() - INTERVAL 24 HOUR AND "),
-        std::string::npos);
-    EXPECT_NE(BuildOpeningsSql({"FN42", "JO", 1}).find(" WHERE time > now() - INTERVAL 7 DAY AND "),
+    EXPECT_NE(BuildOpeningsSql(Query("FN42", "JO", 0))
+                  .find(" WHERE time > now() - INTERVAL 24 HOUR AND "),
               std::string::npos);
+    EXPECT_NE(
+        BuildOpeningsSql(Query("FN42", "JO", 1)).find(" WHERE time > now() - INTERVAL 7 DAY AND "),
+        std::string::npos);
 }
 
-// No text but a locator reaches the SQL; the From field is checked first.
+// No text but a locator reaches the SQL: the query takes checked areas only, and a hostile text
+// makes none.
 TEST(OpeningsSqlTest, AHostileLocatorIsRefusedBeforeAnySqlIsWritten) {
     const std::string hostile[] = {"FN'2", "F\\42",  "--", "FN42--",         "FN42hnX",
                                    "ZZ",   "FN42zz", "",   "FN42' OR 1=1 --"};
     for (const std::string& text : hostile) {
-        EXPECT_THROW(BuildOpeningsSql({text, "JO", 2}), LocatorError) << text;
-        EXPECT_THROW(BuildOpeningsRequest({"FN42", text, 2}), LocatorError) << text;
+        EXPECT_FALSE(LocatorArea::Of(text)) << text;
+        EXPECT_THROW(LocatorArea::Checked(text), LocatorError) << text;
     }
     try {
-        BuildOpeningsSql({"a'", "b'", 2});
+        LocatorArea::Checked("a'");
         FAIL() << "no error";
     } catch (const LocatorError& error) {
         EXPECT_NE(std::string(error.what()).find("\"a'\""), std::string::npos) << error.what();
@@ -52,7 +58,7 @@ TEST(OpeningsSqlTest, AHostileLocatorIsRefusedBeforeAnySqlIsWritten) {
 }
 
 TEST(OpeningsRequestTest, GoesToWsprLiveWithTheEncodedSql) {
-    const HttpUrl request = BuildOpeningsRequest({"FN42", "JO", 2});
+    const HttpUrl request = BuildOpeningsRequest(Query("FN42", "JO", 2));
     EXPECT_EQ(request.host, "db1.wspr.live");
     EXPECT_EQ(
         request.target.rfind("/?query=SELECT%20band%2C%20if%28%28upper%28substring%28tx_loc", 0),
