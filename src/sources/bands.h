@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The bands Linkwise asks the sources about, once: the band list's label, the value the legacy
-// page takes and wspr.live's band number of each. The band list, both queries and the openings
-// grid are made from this table; nothing else lists the bands.
+// page takes and wspr.live's band number of each, and the lookups of a row by wspr.live's number
+// and by its label. The band list, both queries, the openings grid and the kept openings are made
+// from this table; nothing else lists the bands.
 #pragma once
 
 #include <array>
@@ -53,4 +54,25 @@ constexpr std::optional<Band> BandAtListIndex(int index) {
 // The band list's item of kBands[band]: the list has "All" before the bands.
 constexpr int BandListIndexOf(std::size_t band) {
     return static_cast<int>(band) + 1;
+}
+
+// The row (an index of kBands) of wspr.live's band `number`; nothing for a band not in the table.
+constexpr std::optional<std::size_t> BandIndexOfWsprLive(int number) {
+    for (std::size_t i = 0; i < kBands.size(); ++i) {
+        if (kBands[i].wsprLive == number) {
+            return i;
+        }
+    }
+    return std::nullopt;
+}
+
+// The row (an index of kBands) of the band list's item `label` ("20m"); nothing for any other
+// text, "All" included.
+constexpr std::optional<std::size_t> BandIndexOfLabel(std::string_view label) {
+    for (std::size_t i = 0; i < kBands.size(); ++i) {
+        if (kBands[i].label == label) {
+            return i;
+        }
+    }
+    return std::nullopt;
 }

@@ -71,15 +71,6 @@ std::optional<size_t> IndexIn(const List& list, std::string_view word) {
     return std::nullopt;
 }
 
-std::optional<size_t> BandIndex(std::string_view label) {
-    for (size_t i = 0; i < kBands.size(); ++i) {
-        if (kBands[i].label == label) {
-            return i;
-        }
-    }
-    return std::nullopt;
-}
-
 // "key value": the value after the key and one space.
 std::optional<std::string_view> ValueOf(std::string_view line, std::string_view key) {
     if (line.size() <= key.size() + 1 || line.substr(0, key.size()) != key ||
@@ -145,19 +136,21 @@ std::optional<KeptOpenings> ReadKeptOpenings(std::string_view text) {
         if (words.size() != 7) {
             return std::nullopt;
         }
-        const auto band = BandIndex(words[0]);
+        const auto band = BandIndexOfLabel(words[0]);
         const auto way = IndexIn(kWays, words[1]);
         const auto hour = Number<int>(words[2]);
         const auto count = Number<int>(words[3]);
         const auto p10 = Number<int64_t>(words[4]);
         const auto median = Number<int64_t>(words[5]);
         const auto p90 = Number<int64_t>(words[6]);
-        if (!band || !way || !hour || *hour < 0 || *hour >= kHoursPerDay || !count || *count <= 0 ||
-            !p10 || !median || !p90 || *p10 > *median || *median > *p90) {
+        if (!band || !way || !hour || !count || !p10 || !median || !p90) {
             return std::nullopt;
         }
-        kept.result.figures[*band][*way][static_cast<size_t>(*hour)] = {*count, *p10, *median,
-                                                                        *p90};
+        const HourFigures figures{*count, *p10, *median, *p90};
+        if (!IsFiguresRow(*hour, figures)) {
+            return std::nullopt;
+        }
+        kept.result.figures[*band][*way][static_cast<size_t>(*hour)] = figures;
     }
     // Only the program's own writing: the same figures written again give the same text, so a
     // line out of order, twice, or with a number spelled otherwise ("+3", "03") is refused.

@@ -32,4 +32,16 @@ TEST(BandsTest, TheListsItemsAfterAllAreTheRowsInOrder) {
     EXPECT_FALSE(BandAtListIndex(static_cast<int>(kBands.size()) + 1));
 }
 
+TEST(BandsTest, EachRowIsFoundByItsWsprLiveNumberAndByItsLabelAndNothingElseIs) {
+    for (std::size_t i = 0; i < kBands.size(); ++i) {
+        EXPECT_EQ(BandIndexOfWsprLive(kBands[i].wsprLive), i) << kBands[i].label;
+        EXPECT_EQ(BandIndexOfLabel(kBands[i].label), i) << kBands[i].label;
+    }
+    EXPECT_FALSE(BandIndexOfWsprLive(432));
+    EXPECT_FALSE(BandIndexOfWsprLive(-2));
+    EXPECT_FALSE(BandIndexOfLabel(kAllBandsLabel));
+    EXPECT_FALSE(BandIndexOfLabel("20M"));
+    EXPECT_FALSE(BandIndexOfLabel(""));
+}
+
 }  // namespace

@@ -29,15 +29,6 @@ std::string BandNumbers() {
     return numbers;
 }
 
-std::optional<std::size_t> BandIndexOf(int number) {
-    for (std::size_t i = 0; i < kBands.size(); ++i) {
-        if (kBands[i].wsprLive == number) {
-            return i;
-        }
-    }
-    return std::nullopt;
-}
-
 struct OpeningsRow {
     std::size_t band = 0;
     std::size_t way = 0;
@@ -59,15 +50,14 @@ std::optional<OpeningsRow> ReadRow(const TsvReader& row) {
     if (!band || !way || !hour || !count || !p10 || !median || !p90) {
         return std::nullopt;
     }
-    const std::optional<std::size_t> bandIndex = BandIndexOf(*band);
-    if (!bandIndex || *way < 0 || *way >= static_cast<int>(kPathWays) || *hour < 0 ||
-        *hour >= kHoursPerDay || *count < 1 || *p10 > *median || *median > *p90) {
+    const std::optional<std::size_t> bandIndex = BandIndexOfWsprLive(*band);
+    const HourFigures figures{*count, *p10, *median, *p90};
+    if (!bandIndex || *way < 0 || *way >= static_cast<int>(kPathWays) ||
+        !IsFiguresRow(*hour, figures)) {
         return std::nullopt;
     }
-    return OpeningsRow{*bandIndex,
-                       static_cast<std::size_t>(*way),
-                       static_cast<std::size_t>(*hour),
-                       {*count, *p10, *median, *p90}};
+    return OpeningsRow{*bandIndex, static_cast<std::size_t>(*way), static_cast<std::size_t>(*hour),
+                       figures};
 }
 
 }  // namespace
