@@ -9,7 +9,12 @@
 
 namespace {
 
-constexpr std::string_view kFirstLine = "Linkwise kept openings 1";
+// How a file names its span: by what it means ("span 30 days"), or, as the program wrote before,
+// by the Days list's position ("span 2"). Each has a first line of its own; files of either are
+// read, and only the first is written.
+enum class SpanNamed { ByMeaning, ByPosition };
+constexpr std::string_view kFirstLine = "Linkwise kept openings 2";
+constexpr std::string_view kFirstLineByPosition = "Linkwise kept openings 1";
 constexpr std::string_view kEndLine = "end";
 constexpr std::array<std::string_view, 2> kWays{"A>B", "B>A"};
 
@@ -24,6 +29,12 @@ std::optional<LocatorArea> ShownArea(std::optional<std::string_view> text) {
 
 bool IsSpan(int span) {
     return span >= 0 && span < static_cast<int>(kOpeningsSpans.size());
+}
+
+// "30 days", "24 hours": the span by what it means, apart from how the Days list words it.
+std::string SpanWords(int span) {
+    const OpeningsSpan& meaning = OpeningsSpanAt(span);
+    return std::to_string(meaning.count) + (meaning.unit == "HOUR" ? " hours" : " days");
 }
 
 std::vector<std::string_view> Lines(std::string_view text) {
@@ -80,14 +91,16 @@ std::optional<std::string_view> ValueOf(std::string_view line, std::string_view 
     return line.substr(key.size() + 1);
 }
 
-}  // namespace
-
-std::string KeptOpeningsText(const KeptOpenings& kept) {
+// The text of `kept` with its span named `named`.
+std::string TextOf(const KeptOpenings& kept, SpanNamed named) {
+    const bool byMeaning = named == SpanNamed::ByMeaning;
     std::string text;
-    text.append(kFirstLine).append("\n");
+    text.append(byMeaning ? kFirstLine : kFirstLineByPosition).append("\n");
     text.append("from ").append(kept.result.from.Text()).append("\n");
     text.append("to ").append(kept.result.to.Text()).append("\n");
-    text.append("span ").append(std::to_string(kept.result.span)).append("\n");
+    text.append("span ")
+        .append(byMeaning ? SpanWords(kept.result.span) : std::to_string(kept.result.span))
+        .append("\n");
     text.append("arrived ").append(std::to_string(kept.arrived)).append("\n");
     for (size_t band = 0; band < kBands.size(); ++band) {
         for (size_t way = 0; way < kWays.size(); ++way) {
@@ -110,51 +123,84 @@ std::string KeptOpeningsText(const KeptOpenings& kept) {
     return text;
 }
 
+// The span a file names as `named`.
+std::optional<int> SpanNamedAs(std::string_view words, SpanNamed named) {
+    if (named == SpanNamed::ByPosition) {
+        const std::optional<int> span = Number<int>(words);
+        return span && IsSpan(*span) ? span : std::nullopt;
+    }
+    for (int span = 0; span < static_cast<int>(kOpeningsSpans.size()); ++span) {
+        if (SpanWords(span) == words) {
+            return span;
+        }
+    }
+    return std::nullopt;
+}
+
+// The openings of the header lines (from, to, span, arrived) with no figures yet.
+std::optional<KeptOpenings> ReadHeader(const std::vector<std::string_view>& lines,
+                                       SpanNamed named) {
+    const auto from = ShownArea(ValueOf(lines[1], "from"));
+    const auto to = ShownArea(ValueOf(lines[2], "to"));
+    const auto spanWords = ValueOf(lines[3], "span");
+    const auto arrived = ValueOf(lines[4], "arrived");
+    const auto span = spanWords ? SpanNamedAs(*spanWords, named) : std::nullopt;
+    const auto arrivedAt = arrived ? Number<int64_t>(*arrived) : std::nullopt;
+    if (!from || !to || !span || !arrivedAt) {
+        return std::nullopt;
+    }
+    return KeptOpenings{{*from, *to, *span}, *arrivedAt};
+}
+
+// Adds the figures of a line "20m A>B 14 11 -5 3 11" to `kept`; false for any other line.
+bool ReadFigures(std::string_view line, KeptOpenings& kept) {
+    const std::vector<std::string_view> words = Words(line);
+    if (words.size() != 7) {
+        return false;
+    }
+    const auto band = BandIndexOfLabel(words[0]);
+    const auto way = IndexIn(kWays, words[1]);
+    const auto hour = Number<int>(words[2]);
+    const auto count = Number<int>(words[3]);
+    const auto p10 = Number<int64_t>(words[4]);
+    const auto median = Number<int64_t>(words[5]);
+    const auto p90 = Number<int64_t>(words[6]);
+    if (!band || !way || !hour || !count || !p10 || !median || !p90) {
+        return false;
+    }
+    const HourFigures figures{*count, *p10, *median, *p90};
+    if (!IsFiguresRow(*hour, figures)) {
+        return false;
+    }
+    kept.result.figures[*band][*way][static_cast<size_t>(*hour)] = figures;
+    return true;
+}
+
+}  // namespace
+
+std::string KeptOpeningsText(const KeptOpenings& kept) {
+    return TextOf(kept, SpanNamed::ByMeaning);
+}
+
 std::optional<KeptOpenings> ReadKeptOpenings(std::string_view text) {
     if (text.size() > kKeptOpeningsMaxBytes) {
         return std::nullopt;
     }
     const std::vector<std::string_view> lines = Lines(text);
-    if (lines.size() < 6 || lines[0] != kFirstLine || lines.back() != kEndLine) {
+    if (lines.size() < 6 || lines.back() != kEndLine ||
+        (lines[0] != kFirstLine && lines[0] != kFirstLineByPosition)) {
         return std::nullopt;
     }
-    const auto from = ShownArea(ValueOf(lines[1], "from"));
-    const auto to = ShownArea(ValueOf(lines[2], "to"));
-    const auto span = ValueOf(lines[3], "span");
-    const auto arrived = ValueOf(lines[4], "arrived");
-    if (!from || !to || !span || !arrived) {
-        return std::nullopt;
-    }
-    const auto spanIndex = Number<int>(*span);
-    const auto arrivedAt = Number<int64_t>(*arrived);
-    if (!spanIndex || !IsSpan(*spanIndex) || !arrivedAt) {
-        return std::nullopt;
-    }
-    KeptOpenings kept{{*from, *to, *spanIndex}, *arrivedAt};
-    for (size_t i = 5; i + 1 < lines.size(); ++i) {
-        const std::vector<std::string_view> words = Words(lines[i]);
-        if (words.size() != 7) {
-            return std::nullopt;
+    const SpanNamed named = lines[0] == kFirstLine ? SpanNamed::ByMeaning : SpanNamed::ByPosition;
+    std::optional<KeptOpenings> kept = ReadHeader(lines, named);
+    for (size_t i = 5; kept && i + 1 < lines.size(); ++i) {
+        if (!ReadFigures(lines[i], *kept)) {
+            kept.reset();
         }
-        const auto band = BandIndexOfLabel(words[0]);
-        const auto way = IndexIn(kWays, words[1]);
-        const auto hour = Number<int>(words[2]);
-        const auto count = Number<int>(words[3]);
-        const auto p10 = Number<int64_t>(words[4]);
-        const auto median = Number<int64_t>(words[5]);
-        const auto p90 = Number<int64_t>(words[6]);
-        if (!band || !way || !hour || !count || !p10 || !median || !p90) {
-            return std::nullopt;
-        }
-        const HourFigures figures{*count, *p10, *median, *p90};
-        if (!IsFiguresRow(*hour, figures)) {
-            return std::nullopt;
-        }
-        kept.result.figures[*band][*way][static_cast<size_t>(*hour)] = figures;
     }
     // Only the program's own writing: the same figures written again give the same text, so a
     // line out of order, twice, or with a number spelled otherwise ("+3", "03") is refused.
-    if (KeptOpeningsText(kept) != text) {
+    if (!kept || TextOf(*kept, named) != text) {
         return std::nullopt;
     }
     return kept;

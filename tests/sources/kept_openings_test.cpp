@@ -45,8 +45,42 @@ TEST(KeptOpeningsTest, TheTextSaysWhatItHolds) {
     KeptOpenings kept{{Area("FN42"), Area("JO"), 1}, 1797264900};
     kept.result.figures[7][0][14] = {11, -5, 3, 11};
     EXPECT_EQ(KeptOpeningsText(kept),
-              "Linkwise kept openings 1\nfrom FN42\nto JO\nspan 1\narrived 1797264900\n"
+              "Linkwise kept openings 2\nfrom FN42\nto JO\nspan 7 days\narrived 1797264900\n"
               "20m A>B 14 11 -5 3 11\nend\n");
+    kept.result.span = 0;
+    EXPECT_NE(KeptOpeningsText(kept).find("\nspan 24 hours\n"), std::string::npos);
+}
+
+// A file as the program wrote it while its files named the span by the Days list's position, made
+// by that program: a user's kept results survive the update.
+TEST(KeptOpeningsTest, AFileThatNamesTheSpanByItsPositionStillReads) {
+    const std::string before =
+        "Linkwise kept openings 1\n"
+        "from FN42\n"
+        "to JO\n"
+        "span 1\n"
+        "arrived 1797264900\n"
+        "LF A>B 0 1 -30 -30 -30\n"
+        "20m A>B 14 11 -5 3 11\n"
+        "20m B>A 14 4 6 12 20\n"
+        "4m B>A 23 2 -60 -50 -40\n"
+        "end\n";
+    const auto read = ReadKeptOpenings(before);
+    ASSERT_TRUE(read);
+    KeptOpenings kept{{Area("FN42"), Area("JO"), 1}, 1797264900};
+    kept.result.figures[0][0][0] = {1, -30, -30, -30};
+    kept.result.figures[7][0][14] = {11, -5, 3, 11};
+    kept.result.figures[7][1][14] = {4, 6, 12, 20};
+    kept.result.figures[13][1][23] = {2, -60, -50, -40};
+    EXPECT_TRUE(Same(*read, kept));
+    EXPECT_EQ(OpeningsSpanAt(read->result.span).label, "7 days");
+    // Such a file keeps its own rules: a span it never wrote, or one named by meaning under its
+    // first line, is no file of it.
+    for (const char* span : {"span 3\n", "span 01\n", "span 7 days\n"}) {
+        std::string spoilt = before;
+        spoilt.replace(spoilt.find("span 1\n"), 7, span);
+        EXPECT_FALSE(ReadKeptOpenings(spoilt)) << span;
+    }
 }
 
 TEST(KeptOpeningsTest, ACutFileReadsAsNothing) {
@@ -68,14 +102,17 @@ TEST(KeptOpeningsTest, ASpoiltFileReadsAsNothing) {
         "",
         "\n",
         std::string(4096, '\0'),
-        "Linkwise kept openings 2" + good.substr(good.find('\n')),
+        "Linkwise kept openings 3" + good.substr(good.find('\n')),
         replaced("from FN42", "from ../../etc"),
         replaced("from FN42", "from fn42"),
         replaced("from FN42", "from FN42hn"),
         replaced("to JO", "to ZZ"),
-        replaced("span 2", "span 3"),
-        replaced("span 2", "span -1"),
-        replaced("span 2", "span 02"),
+        replaced("span 30 days", "span 3 days"),
+        replaced("span 30 days", "span 30 DAY"),
+        replaced("span 30 days", "span 30days"),
+        replaced("span 30 days", "span 30 days "),
+        replaced("span 30 days", "span 2"),  // a position under the first line of meanings
+        replaced("span 30 days", "span -1"),
         replaced("arrived 1797264900", "arrived soon"),
         replaced("20m A>B 14 11 -5 3 11", "20m A>B 14 11 -5 3 11 7"),
         replaced("20m A>B 14 11 -5 3 11", "20m A>B 24 11 -5 3 11"),
