@@ -48,7 +48,7 @@ TEST_F(QueryChoicesTest, EveryBandItemSendsItsValue) {
     for (std::size_t i = 0; i < kBands.size(); ++i) {
         frm->cbBand.SetItemIndex(static_cast<int>(i) + 1);
         EXPECT_EQ(frm->cbBand.Text(), kBands[i].label);
-        EXPECT_EQ(SentRequestLine(), RequestLine(std::string(kBands[i].wsprNet), "100"))
+        EXPECT_EQ(SentRequestLine(), RequestLine(std::string(kBands[i].wsprNet.value()), "100"))
             << kBands[i].label;
     }
 }
