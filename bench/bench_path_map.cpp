@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <cstdio>
 
+#include "gtkpp/world_map_drawing.h"
 #include "ui/path_map.h"
 
 namespace {

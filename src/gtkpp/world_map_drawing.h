@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The world in an equirectangular projection (longitude -180 ... 180 left to right, latitude 90 ...
-// -90 top to bottom), drawn off-screen or on screen with cairo: day and night pictures blended by a
-// grid of daylight shares, a filled box, an outlined box and a path on top.
+// -90 top to bottom), drawn off-screen or on screen with cairo: a MapScene's day and night pictures
+// blended by its grid of daylight shares, its filled box, outlined box and path on top.
 //
 // WorldImages reads the two pictures once; WorldPicture scales them once to the size it draws at
 // and scales again only when that size changes. Without the pictures the map is a plain sea with a
@@ -10,42 +10,18 @@
 #pragma once
 
 #include <cstdint>
-#include <optional>
 #include <string>
 #include <vector>
 
 #include "gtkpp/colour.h"
 #include "gtkpp/g_object_ptr.h"
+#include "map/map_scene.h"
 
 typedef struct _GdkPixbuf GdkPixbuf;
 typedef struct _cairo cairo_t;
 typedef struct _cairo_surface cairo_surface_t;
 
 namespace gtkpp {
-
-struct MapPoint {
-    double lat = 0;
-    double lon = 0;
-};
-
-// An area of the map from its south-west corner, in degrees.
-struct MapBox {
-    MapPoint southWest;
-    double width = 0;
-    double height = 0;
-};
-
-struct MapScene {
-    // The share of daylight, 0 (night) to 255 (day), of the cells of a grid laid over the whole
-    // map, row by row from the north-west; the map blends between the cells. Empty: all day.
-    std::vector<uint8_t> daylight;
-    int daylightWidth = 0;
-    int daylightHeight = 0;
-    std::optional<MapBox> filledBox;
-    std::optional<MapBox> outlinedBox;
-    // Lines through the points of each piece, in order.
-    std::vector<std::vector<MapPoint>> path;
-};
 
 // The colours of what the map draws on the world, for the owner's legend and for tests.
 inline constexpr Rgb kMapBoxColour{1.0, 0.45, 0.0};

@@ -10,7 +10,7 @@
 
 namespace {
 
-gtkpp::MapBox BoxOf(const GlobeArea& area) {
+MapBox BoxOf(const GlobeArea& area) {
     return {{area.southWest.lat, area.southWest.lon}, area.width, area.height};
 }
 
@@ -32,7 +32,7 @@ PathMapView PathMapFor(const std::optional<LocatorArea>& from, const std::option
     view.scene.filledBox = BoxOf(a);
     view.scene.outlinedBox = BoxOf(b);
     for (const std::vector<GeoPoint>& piece : GreatCirclePieces(a.Centre(), b.Centre())) {
-        std::vector<gtkpp::MapPoint>& points = view.scene.path.emplace_back();
+        std::vector<MapPoint>& points = view.scene.path.emplace_back();
         for (const GeoPoint& point : piece) {
             points.push_back({point.lat, point.lon});
         }

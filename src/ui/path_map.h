@@ -10,14 +10,14 @@
 #include <string>
 
 #include "calc/locator_area.h"
-#include "gtkpp/world_map_drawing.h"
+#include "map/map_scene.h"
 
 // The grid the daylight is worked out on: a cell per degree, which the map blends between.
 inline constexpr int kPathMapDaylightWidth = 360;
 inline constexpr int kPathMapDaylightHeight = 180;
 
 struct PathMapView {
-    gtkpp::MapScene scene;
+    MapScene scene;
     std::string label;
 };
 

@@ -15,8 +15,6 @@
 
 namespace {
 
-using gtkpp::MapBox;
-using gtkpp::MapScene;
 using gtkpp::Rgb;
 using gtkpp::WorldImages;
 using gtkpp::WorldPicture;

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "calc/solar_position.h"
+#include "gtkpp/world_map_drawing.h"
 
 namespace {
 
@@ -37,7 +38,7 @@ bool Near(const Pixel& a, const Pixel& b, int tolerance) {
 
 class DrawnMap {
   public:
-    DrawnMap(const WorldImages& images, int width, int height, const gtkpp::MapScene& scene)
+    DrawnMap(const WorldImages& images, int width, int height, const MapScene& scene)
         : surface_(cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height)),
           width_(width),
           height_(height) {

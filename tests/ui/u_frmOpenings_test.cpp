@@ -556,7 +556,7 @@ TEST_F(OpeningsWindowTest, ThePathMapFollowsTheAreasAndTheSelectedCellWithoutAQu
     EXPECT_EQ(openings->pbPathMap.Description(), openings->lbPathMap.Text());
     EXPECT_STREQ(atk_object_get_name(gtk_widget_get_accessible(openings->pbPathMap.Handle())),
                  "Path map");
-    const gtkpp::MapScene& scene = openings->pbPathMap.Scene();
+    const MapScene& scene = openings->pbPathMap.Scene();
     ASSERT_TRUE(scene.filledBox);
     EXPECT_EQ(scene.filledBox->southWest.lon, -72);
     EXPECT_EQ(scene.filledBox->width, 2);
