@@ -9,8 +9,8 @@
 #include <cstdint>
 #include <cstdio>
 
+#include "calc/path_map.h"
 #include "gtkpp/world_map_drawing.h"
-#include "ui/path_map.h"
 
 namespace {
 

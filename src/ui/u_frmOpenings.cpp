@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "calc/locator_area.h"
+#include "calc/path_map.h"
 #include "gtkpp/busy_cursor.h"
 #include "gtkpp/error_report.h"
 #include "gtkpp/user_files.h"
@@ -18,7 +19,6 @@
 #include "sources/wspr_live/openings_query.h"
 #include "ui/control_table.h"
 #include "ui/kept_openings_store.h"
-#include "ui/path_map.h"
 #include "ui/u_frmMain.h"
 #include "ui/verdict_colour.h"
 

@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "calc/path_map.h"
 #include "main_window_fixture.h"
 #include "sources/stream_lines.h"
 #include "support/clickhouse/clickhouse_server.h"
@@ -23,7 +24,6 @@
 #include "support/clickhouse/wspr_rx_table.h"
 #include "support/gtk/gtk_events.h"
 #include "support/net/fake_spot_server.h"
-#include "ui/path_map.h"
 #include "ui/u_frmOpenings.h"
 
 namespace {

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The path map's scene and label from the locator geometry and the sun's position.
-#include "ui/path_map.h"
+#include "calc/path_map.h"
 
 #include <vector>
 

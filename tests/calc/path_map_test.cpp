@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The path map drawn off-screen from two areas and a moment: day under the sun, night opposite, the
 // drawn path on the great circle worked out here apart from the program's code, and the label.
-#include "ui/path_map.h"
+#include "calc/path_map.h"
 
 #include <cairo.h>
 #include <gdk-pixbuf/gdk-pixbuf.h>
