@@ -4,12 +4,14 @@
 // blended by its grid of daylight shares, its filled box, outlined box and path on top.
 //
 // WorldImages reads the two pictures once; WorldPicture scales them once to the size it draws at
-// and scales again only when that size changes. Without the pictures the map is a plain sea with a
-// 30-degree graticule, day and night still told apart. Nothing here knows where the sun is or how a
-// path runs: the owner gives the daylight and the points.
+// and scales again only when that size changes, and keeps the blended picture until the daylight
+// or the size changes: a redraw of the same scene (an expose) only paints it. Without the pictures
+// the map is a plain sea with a 30-degree graticule, day and night still told apart. Nothing here
+// knows where the sun is or how a path runs: the owner gives the daylight and the points.
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -64,7 +66,7 @@ class WorldPicture {
 
   private:
     void ScaleTo(int width, int height);
-    void Blend(const MapScene& scene);
+    void BlendFor(const MapScene& scene);
 
     const WorldImages& images_;
     int width_ = 0;
@@ -72,6 +74,13 @@ class WorldPicture {
     std::vector<uint8_t> day_;  // RGB, width_ x height_, row by row
     std::vector<uint8_t> night_;
     cairo_surface_t* blended_ = nullptr;
+    // The daylight blended_ shows; none before the first blend at a size.
+    struct Daylight {
+        std::vector<uint8_t> shares;
+        int width = 0;
+        int height = 0;
+    };
+    std::optional<Daylight> blendedFor_;
 };
 
 }  // namespace gtkpp
