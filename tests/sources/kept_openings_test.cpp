@@ -7,6 +7,8 @@
 
 #include <string>
 
+#include "support/sources/band_rows.h"
+
 namespace {
 
 bool Same(const KeptOpenings& a, const KeptOpenings& b) {
@@ -15,16 +17,21 @@ bool Same(const KeptOpenings& a, const KeptOpenings& b) {
            a.arrived == b.arrived;
 }
 
+constexpr std::size_t kLf = BandRow("LF");
+constexpr std::size_t k20m = BandRow("20m");
+constexpr std::size_t k4m = BandRow("4m");
+
 LocatorArea Area(const char* typed) {
     return LocatorArea::Checked(typed);
 }
 
 KeptOpenings Sample() {
     KeptOpenings kept{{Area("FN42"), Area("JO"), 2}, 1797264900};  // 2026-12-14 16:15 UTC
-    kept.result.figures[7][0][14] = {11, -5, 3, 11};               // 20m, FN42 to JO, 14 UTC
-    kept.result.figures[7][1][14] = {4, 6, 12, 20};                // 20m, JO to FN42
-    kept.result.figures[0][0][0] = {1, -30, -30, -30};             // LF, 00 UTC
-    kept.result.figures[13][1][23] = {2147483647, -9223372036854775807 - 1, 0, 9223372036854775807};
+    kept.result.figures[k20m][0][14] = {11, -5, 3, 11};            // FN42 to JO, 14 UTC
+    kept.result.figures[k20m][1][14] = {4, 6, 12, 20};             // JO to FN42
+    kept.result.figures[kLf][0][0] = {1, -30, -30, -30};
+    kept.result.figures[k4m][1][23] = {2147483647, -9223372036854775807 - 1, 0,
+                                       9223372036854775807};
     return kept;
 }
 
@@ -43,7 +50,7 @@ TEST(KeptOpeningsTest, WhatIsWrittenReadsBackTheSame) {
 
 TEST(KeptOpeningsTest, TheTextSaysWhatItHolds) {
     KeptOpenings kept{{Area("FN42"), Area("JO"), 1}, 1797264900};
-    kept.result.figures[7][0][14] = {11, -5, 3, 11};
+    kept.result.figures[k20m][0][14] = {11, -5, 3, 11};
     EXPECT_EQ(KeptOpeningsText(kept),
               "Linkwise kept openings 2\nfrom FN42\nto JO\nspan 7 days\narrived 1797264900\n"
               "20m A>B 14 11 -5 3 11\nend\n");
@@ -68,10 +75,10 @@ TEST(KeptOpeningsTest, AFileThatNamesTheSpanByItsPositionStillReads) {
     const auto read = ReadKeptOpenings(before);
     ASSERT_TRUE(read);
     KeptOpenings kept{{Area("FN42"), Area("JO"), 1}, 1797264900};
-    kept.result.figures[0][0][0] = {1, -30, -30, -30};
-    kept.result.figures[7][0][14] = {11, -5, 3, 11};
-    kept.result.figures[7][1][14] = {4, 6, 12, 20};
-    kept.result.figures[13][1][23] = {2, -60, -50, -40};
+    kept.result.figures[kLf][0][0] = {1, -30, -30, -30};
+    kept.result.figures[k20m][0][14] = {11, -5, 3, 11};
+    kept.result.figures[k20m][1][14] = {4, 6, 12, 20};
+    kept.result.figures[k4m][1][23] = {2, -60, -50, -40};
     EXPECT_TRUE(Same(*read, kept));
     EXPECT_EQ(OpeningsSpanAt(read->result.span).label, "7 days");
     // Such a file keeps its own rules: a span it never wrote, or one named by meaning under its
@@ -155,7 +162,7 @@ TEST(KeptOpeningsTest, SavedCaptionSaysWhenAndHowManySpots) {
               "Saved at 2026-12-14 16:15 UTC: 12 spots from FN42 to JO, 2147483651 from "
               "JO to FN42");
     KeptOpenings one{{Area("FN42"), Area("JO")}, 1797264900};
-    one.result.figures[7][0][14] = {1, 0, 0, 0};
+    one.result.figures[k20m][0][14] = {1, 0, 0, 0};
     EXPECT_EQ(SavedOpeningsCaption(one),
               "Saved at 2026-12-14 16:15 UTC: 1 spot from FN42 to JO, 0 from JO to FN42");
 }

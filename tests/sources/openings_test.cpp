@@ -6,11 +6,13 @@
 
 #include <string>
 
+#include "support/sources/band_rows.h"
+
 namespace {
 
-constexpr std::size_t k20m = 7;  // kBands' index
-constexpr std::size_t k40m = 5;
-constexpr std::size_t kLf = 0;
+constexpr std::size_t k20m = BandRow("20m");
+constexpr std::size_t k40m = BandRow("40m");
+constexpr std::size_t kLf = BandRow("LF");
 
 // FN42 and JO without spots.
 OpeningsResult NoSpots() {

@@ -14,6 +14,8 @@
 #include <optional>
 #include <string>
 
+#include "support/sources/band_rows.h"
+
 namespace {
 
 bool Same(const KeptOpenings& a, const KeptOpenings& b) {
@@ -24,7 +26,7 @@ bool Same(const KeptOpenings& a, const KeptOpenings& b) {
 
 KeptOpenings Result(const char* from, const char* to, int span, int count) {
     KeptOpenings kept{{LocatorArea::Checked(from), LocatorArea::Checked(to), span}, 1797264900};
-    kept.result.figures[7][0][14] = {count, -5, 3, 11};
+    kept.result.figures[BandRow("20m")][0][14] = {count, -5, 3, 11};
     return kept;
 }
 
@@ -79,7 +81,7 @@ TEST_F(KeptOpeningsStoreTest, AResultKeptByAKilledProcessIsThereForTheNext) {
 TEST_F(KeptOpeningsStoreTest, ANewResultReplacesTheKeptOne) {
     ASSERT_TRUE(KeepOpenings(Result("FN42", "JO", 2, 11)));
     ASSERT_TRUE(KeepOpenings(Result("FN42", "JO", 2, 12)));
-    EXPECT_EQ(KeptFor("FN42", "JO", 2)->result.figures[7][0][14].count, 12);
+    EXPECT_EQ(KeptFor("FN42", "JO", 2)->result.figures[BandRow("20m")][0][14].count, 12);
 }
 
 TEST_F(KeptOpeningsStoreTest, CutSpoiltEmptyAndForeignFilesShowNothingAndLoseNothingElse) {
@@ -97,11 +99,11 @@ TEST_F(KeptOpeningsStoreTest, CutSpoiltEmptyAndForeignFilesShowNothingAndLoseNot
         std::ofstream(File("FN42-JO-30days.openings"), std::ios::binary | std::ios::trunc)
             << content;
         EXPECT_FALSE(KeptFor("FN42", "JO", 2)) << content.substr(0, 80);
-        EXPECT_EQ(KeptFor("FN42", "PM95", 2)->result.figures[7][0][14].count, 5);
+        EXPECT_EQ(KeptFor("FN42", "PM95", 2)->result.figures[BandRow("20m")][0][14].count, 5);
     }
     // The next result takes the spoilt file's place.
     ASSERT_TRUE(KeepOpenings(Result("FN42", "JO", 2, 13)));
-    EXPECT_EQ(KeptFor("FN42", "JO", 2)->result.figures[7][0][14].count, 13);
+    EXPECT_EQ(KeptFor("FN42", "JO", 2)->result.figures[BandRow("20m")][0][14].count, 13);
 }
 
 TEST_F(KeptOpeningsStoreTest, AFolderThatCannotBeWrittenLosesOnlyTheKeeping) {
@@ -118,7 +120,7 @@ TEST_F(KeptOpeningsStoreTest, AreasNotAsShownNeitherKeepNorRead) {
     EXPECT_FALSE(LocatorArea::Of("../x"));
     ASSERT_TRUE(KeepOpenings(Result("fn42", "JO", 2, 11)));
     EXPECT_TRUE(std::filesystem::is_regular_file(File("FN42-JO-30days.openings")));
-    EXPECT_EQ(KeptFor("fn42", "jo", 2)->result.figures[7][0][14].count, 11);
+    EXPECT_EQ(KeptFor("fn42", "jo", 2)->result.figures[BandRow("20m")][0][14].count, 11);
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "main_window_fixture.h"
 #include "sources/bands.h"
 #include "support/net/fake_spot_server.h"
+#include "support/sources/band_rows.h"
 
 namespace {
 
@@ -66,7 +67,7 @@ TEST_F(QueryChoicesTest, EveryLineCountItemSendsItsValue) {
 TEST_F(QueryChoicesTest, TypedTextSendsAnEmptyValueEvenWhenItNamesAnItem) {
     frm->cbBand.SetText("20m");
     EXPECT_EQ(SentRequestLine(), RequestLine("", "100"));
-    frm->cbBand.SetItemIndex(8);
+    frm->cbBand.SetItemIndex(BandItem("20m"));
     frm->cbLines.SetText("50");
     EXPECT_EQ(SentRequestLine(), RequestLine("20", ""));
 }

@@ -7,31 +7,44 @@
 #include <string>
 
 #include "calc/locator_area.h"
+#include "sources/wspr_live/hours.h"
+#include "support/sources/band_rows.h"
 
 namespace {
 
-constexpr std::size_t k20m = 7;  // kBands' index
+constexpr std::size_t k20m = BandRow("20m");
 
 OpeningsQuery Query(const char* from, const char* to, int span) {
     return {LocatorArea::Checked(from), LocatorArea::Checked(to), span};
 }
-constexpr const char* kSpread =
-    "quantilesExact(0.099999999999, 0.499999999999, 0.899999999999)(toInt16(snr) - "
-    "toInt16(power))";
 
+// The SQL's parts, each on its own; the whole runs against the real engine in server_test.cpp.
 TEST(OpeningsSqlTest, AsksEveryBandBothWaysAndEachHourOverTheSpan) {
     const std::string aToB =
         "(upper(substring(tx_loc, 1, 4)) = 'FN42' AND upper(substring(rx_loc, 1, 2)) = 'JO')";
     const std::string bToA =
         "(upper(substring(tx_loc, 1, 2)) = 'JO' AND upper(substring(rx_loc, 1, 4)) = 'FN42')";
-    const std::string spread = kSpread;
-    EXPECT_EQ(BuildOpeningsSql(Query("fn42hn", "jo", 2)),
-              "SELECT band, if(" + aToB + ", 0, 1) AS way, toHour(time) AS hour, count(), " +
-                  spread + "[1], " + spread + "[2], " + spread +
-                  "[3] FROM wspr.rx WHERE time > now() - INTERVAL 30 DAY AND band IN (-1, 0, 1, "
-                  "3, 5, 7, 10, 14, 18, 21, 24, 28, 50, 70) AND (" +
-                  aToB + " OR " + bToA +
-                  ") GROUP BY band, way, hour ORDER BY band, way, hour FORMAT TabSeparated");
+    std::string bands;
+    for (const Band& band : kBands) {
+        bands += (bands.empty() ? "" : ", ") + std::to_string(band.wsprLive);
+    }
+    const std::string sql = BuildOpeningsSql(Query("fn42hn", "jo", 2));
+    // A spot inside both areas goes from A to B.
+    EXPECT_EQ(sql.rfind("SELECT band, if(" + aToB +
+                            ", 0, 1) AS way, toHour(time) AS hour, "
+                            "count(), " +
+                            WsprLiveSpreadAt(1) + ", " + WsprLiveSpreadAt(2) + ", " +
+                            WsprLiveSpreadAt(3) + " FROM wspr.rx WHERE ",
+                        0),
+              0u)
+        << sql;
+    // Time and band first: they decide how much of wspr.live's table is read.
+    EXPECT_NE(sql.find(" WHERE time > now() - INTERVAL 30 DAY AND band IN (" + bands + ") AND "),
+              std::string::npos)
+        << sql;
+    EXPECT_NE(sql.find(" AND (" + aToB + " OR " + bToA + ") GROUP BY "), std::string::npos) << sql;
+    EXPECT_EQ(sql.substr(sql.find(" GROUP BY ")),
+              " GROUP BY band, way, hour ORDER BY band, way, hour FORMAT TabSeparated");
     EXPECT_NE(BuildOpeningsSql(Query("FN42", "JO", 0))
                   .find(" WHERE time > now() - INTERVAL 24 HOUR AND "),
               std::string::npos);
@@ -85,8 +98,8 @@ TEST(OpeningsReplyTest, RowsFillTheirBandWayAndHourAndBadRowsAreSkipped) {
     const BandWayFigures figures = OpeningsFiguresFromWsprLiveReply(reply);
     EXPECT_EQ(figures[k20m][0][14], (HourFigures{11, -82, -74, -66}));
     EXPECT_EQ(figures[k20m][1][14], (HourFigures{4, -70, -65, -60}));
-    EXPECT_EQ(figures[0][0][3], (HourFigures{1, -90, -90, -90}));
-    EXPECT_EQ(figures[13][1][23], (HourFigures{2, -60, -50, -40}));
+    EXPECT_EQ(figures[BandRow("LF")][0][3], (HourFigures{1, -90, -90, -90}));
+    EXPECT_EQ(figures[BandRow("4m")][1][23], (HourFigures{2, -60, -50, -40}));
     int64_t spots = 0;
     for (const auto& band : figures) {
         for (const auto& way : band) {
