@@ -58,7 +58,7 @@ void SeedOpeningsSpots(const ClickHouseServer& server, int64_t spots) {
         n);
 }
 
-const OpeningsQuery kOpenings{"FN42", "JO", 2};
+const OpeningsQuery kOpenings{LocatorArea::Checked("FN42"), LocatorArea::Checked("JO"), 2};
 // The spot query of the largest log on 20m, for comparison.
 const SpotQueryFields kSpotQuery{8, 7, "", ""};
 
@@ -97,8 +97,8 @@ int main(int argc, char** argv) {
     frm.Show();
     frm.btnOpenings.Click();
     TfrmOpenings& openings = app.Openings();
-    openings.leFromArea.SetText(kOpenings.from);
-    openings.leToArea.SetText(kOpenings.to);
+    openings.leFromArea.SetText(kOpenings.from.Text());
+    openings.leToArea.SetText(kOpenings.to.Text());
     DrainMainLoop();
     openings.btnGetOpenings.Click();
     DrainMainLoop();

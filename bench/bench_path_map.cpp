@@ -9,7 +9,8 @@
 #include <cstdint>
 #include <cstdio>
 
-#include "ui/path_map.h"
+#include "calc/path_map.h"
+#include "gtkpp/world_map_drawing.h"
 
 namespace {
 
@@ -29,12 +30,14 @@ void RedrawAfterAChange(benchmark::State& state) {
     gtkpp::WorldPicture picture(images);
     cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height);
     cairo_t* cr = cairo_create(surface);
-    picture.Draw(cr, width, height, PathMapFor("FN42", "JO", 1797273000).scene);
+    picture.Draw(cr, width, height,
+                 PathMapFor(LocatorArea::Of("FN42"), LocatorArea::Of("JO"), 1797273000).scene);
     int64_t hour = 0;
     for (auto _ : state) {
         // Each round another hour and another To area, as a cell step or a typed letter makes it.
         const PathMapView view =
-            PathMapFor("FN42", hour % 2 ? "PM95" : "JO", 1797206400 + hour * 3600 + 1800);
+            PathMapFor(LocatorArea::Of("FN42"), LocatorArea::Of(hour % 2 ? "PM95" : "JO"),
+                       1797206400 + hour * 3600 + 1800);
         picture.Draw(cr, width, height, view.scene);
         cairo_surface_flush(surface);
         benchmark::DoNotOptimize(cairo_image_surface_get_data(surface));

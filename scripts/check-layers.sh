@@ -18,15 +18,16 @@ find . \( -name '*.h' -o -name '*.cpp' \) | sed 's|^\./||' | sort |
 BEGIN {
     # folder: the folders of ours it may include (besides itself)
     allowed["text"] = "text"
-    allowed["calc"] = "text calc"
+    allowed["map"] = "map"
+    allowed["calc"] = "text map calc"
     allowed["spotlog"] = "text calc spotlog"
     allowed["net"] = "text net"
     allowed["sources"] = "text calc spotlog net sources sources/wsprnet sources/wspr_live"
     allowed["sources/wsprnet"] = "text calc spotlog net sources sources/wsprnet"
     allowed["sources/wspr_live"] = "text calc spotlog net sources sources/wspr_live"
-    allowed["gtkpp"] = "text gtkpp gtkpp/text_editor"
+    allowed["gtkpp"] = "text map gtkpp gtkpp/text_editor"
     allowed["gtkpp/text_editor"] = allowed["gtkpp"]
-    allowed["ui"] = "text calc spotlog net sources sources/wsprnet sources/wspr_live gtkpp " \
+    allowed["ui"] = "text map calc spotlog net sources sources/wsprnet sources/wspr_live gtkpp " \
                     "gtkpp/text_editor ui"
     allowed["app"] = "calc ui gtkpp app"
     n = split(folders, list, "\n")

@@ -3,6 +3,7 @@
 #include "calc/locator_area.h"
 
 #include <cstddef>
+#include <utility>
 
 #include "text/ascii_case.h"
 #include "text/quoted_text.h"
@@ -22,7 +23,7 @@ LocatorError::LocatorError(std::string_view text)
           "A-X: " +
           QuotedForMessage(text)) {}
 
-std::optional<std::string> LocatorArea(std::string_view text) {
+std::optional<LocatorArea> LocatorArea::Of(std::string_view text) {
     const std::size_t length = text.size();
     if (length != 2 && length != 4 && length != 6) {
         return std::nullopt;
@@ -40,13 +41,13 @@ std::optional<std::string> LocatorArea(std::string_view text) {
     for (char& c : area) {
         c = AsciiUpper(c);
     }
-    return area;
+    return LocatorArea(std::move(area));
 }
 
-std::string CheckedLocatorArea(std::string_view text) {
-    std::optional<std::string> area = LocatorArea(text);
+LocatorArea LocatorArea::Checked(std::string_view text) {
+    std::optional<LocatorArea> area = Of(text);
     if (!area) {
         throw LocatorError(text);
     }
-    return *area;
+    return *std::move(area);
 }

@@ -7,8 +7,6 @@
 #include <cstdio>
 #include <numbers>
 
-#include "calc/locator_area.h"
-
 namespace {
 
 constexpr double kDegree = std::numbers::pi / 180.0;
@@ -58,17 +56,13 @@ int RoundedHeading(double heading) {
 
 }  // namespace
 
-std::optional<GlobeArea> AreaOfLocator(std::string_view locator) {
-    const std::optional<std::string> name = LocatorArea(locator);
-    if (!name) {
-        return std::nullopt;
-    }
+GlobeArea AreaOfLocator(const LocatorArea& locator) {
     GlobeArea area;
-    area.name = *name;
+    area.name = locator.Text();
     area.southWest = {-90.0 + 10.0 * (area.name[1] - 'A'), -180.0 + 20.0 * (area.name[0] - 'A')};
     area.width = 20;
     area.height = 10;
-    if (area.name.size() == 4) {
+    if (!locator.IsField()) {
         area.southWest.lon += 2.0 * (area.name[2] - '0');
         area.southWest.lat += 1.0 * (area.name[3] - '0');
         area.width = 2;

@@ -7,12 +7,11 @@
 // nothing draws.
 #pragma once
 
-#include <optional>
 #include <string>
-#include <string_view>
 #include <vector>
 
 #include "calc/geo_point.h"
+#include "calc/locator_area.h"
 
 inline constexpr double kEarthRadiusKm = 6371.0;
 
@@ -26,9 +25,8 @@ struct GlobeArea {
     GeoPoint Centre() const { return {southWest.lat + height / 2, southWest.lon + width / 2}; }
 };
 
-// The area a locator names as LocatorArea reads it (a subsquare stands for its square); nothing
-// for a text that is no locator.
-std::optional<GlobeArea> AreaOfLocator(std::string_view locator);
+// Where `area` lies.
+GlobeArea AreaOfLocator(const LocatorArea& area);
 
 // The great-circle distance in km, unrounded.
 double DistanceKm(const GeoPoint& from, const GeoPoint& to);

@@ -114,6 +114,11 @@ DayMargins MedianMarginsByHour(const std::array<FigureCounts, kHoursPerDay>& hou
     return day;
 }
 
+bool IsFiguresRow(int hour, const HourFigures& figures) {
+    return hour >= 0 && hour < kHoursPerDay && figures.count >= 1 &&
+           figures.p10 <= figures.median && figures.median <= figures.p90;
+}
+
 DayMargins MarginsByHour(const DayFigures& day, int64_t offset) {
     DayMargins margins{};
     for (std::size_t hour = 0; hour < day.size(); ++hour) {

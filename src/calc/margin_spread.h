@@ -83,6 +83,11 @@ struct HourFigures {
 };
 using DayFigures = std::array<HourFigures, kHoursPerDay>;
 
+// Whether a source's row of one UTC hour's figures holds what a real hour's spots give: an hour 0
+// to 23, at least one spot, and the 10th percentile <= the median <= the 90th. Every reader of
+// figures (a reply, a kept file) takes a row only when it does.
+bool IsFiguresRow(int hour, const HourFigures& figures);
+
 // Each hour's figures as margins for `offset`, the percentiles beside the median.
 DayMargins MarginsByHour(const DayFigures& day, int64_t offset);
 

@@ -10,6 +10,7 @@
 
 #include "gtkpp/builder.h"
 #include "gtkpp/expose_cairo.h"
+#include "gtkpp/g_object_ptr.h"
 #include "gtkpp/guarded_call.h"
 
 namespace gtkpp {
@@ -26,6 +27,62 @@ constexpr double kLeastSpan = 12;
 gboolean OnExpose(GtkWidget*, GdkEventExpose* event, gpointer self) {
     GuardedCall([&] { static_cast<BarChart*>(self)->Draw(*event); });
     return TRUE;
+}
+
+// Where a value lies on the chart: the values' range, at least kLeastSpan, over the plot's height.
+struct Scale {
+    double top = 0;
+    double bottom = 0;
+    double inner = 0;  // the plot's height within its frame
+    double YOf(double value) const { return 1 + (top - value) / (top - bottom) * inner; }
+};
+
+Scale ScaleOf(const std::vector<BarChart::Bar>& bars, double plotHeight) {
+    Scale scale;
+    for (const BarChart::Bar& bar : bars) {
+        if (bar.shown) {
+            scale.top = std::max({scale.top, bar.value, bar.high.value_or(bar.value)});
+            scale.bottom = std::min({scale.bottom, bar.value, bar.low.value_or(bar.value)});
+        }
+    }
+    if (scale.top - scale.bottom < kLeastSpan) {
+        // Grow the way the values lie: downwards when all are below zero.
+        if (scale.top == 0 && scale.bottom < 0) {
+            scale.bottom = scale.top - kLeastSpan;
+        } else {
+            scale.top = scale.bottom + kLeastSpan;
+        }
+    }
+    scale.inner = plotHeight - 2;
+    return scale;
+}
+
+// Each shown bar in its slot, `slot` pixels wide, with its line from low to high.
+void DrawBars(cairo_t* cr, const std::vector<BarChart::Bar>& bars, double slot,
+              const Scale& scale) {
+    for (std::size_t i = 0; i < bars.size(); ++i) {
+        const BarChart::Bar& bar = bars[i];
+        if (!bar.shown) {
+            continue;
+        }
+        const double left = std::floor(slot * static_cast<double>(i)) + 1;
+        const double right = std::floor(slot * static_cast<double>(i + 1)) - 1;
+        const double y0 = scale.YOf(0);
+        const double y1 = scale.YOf(bar.value);
+        SetColour(cr, bar.colour);
+        // A bar of 0 is still seen, as a line on the zero line.
+        cairo_rectangle(cr, left, std::min(y0, y1) - (y0 == y1 ? 1 : 0), right - left,
+                        std::max(2.0, std::abs(y1 - y0)));
+        cairo_fill(cr);
+        if (bar.low && bar.high) {
+            SetColour(cr, kSpreadLine);
+            cairo_set_line_width(cr, 1.0);
+            const double middle = std::floor((left + right) / 2) + 0.5;
+            cairo_move_to(cr, middle, scale.YOf(*bar.high));
+            cairo_line_to(cr, middle, scale.YOf(*bar.low));
+            cairo_stroke(cr);
+        }
+    }
 }
 
 }  // namespace
@@ -57,9 +114,9 @@ void BarChart::Draw(const GdkEventExpose& event) {
     const ExposeCairo canvas(widget, event);
     cairo_t* cr = canvas.get();
 
-    PangoLayout* numbers = gtk_widget_create_pango_layout(widget, "0");
+    const GObjectPtr<PangoLayout> numbers(gtk_widget_create_pango_layout(widget, "0"));
     int numberHeight = 0;
-    pango_layout_get_pixel_size(numbers, nullptr, &numberHeight);
+    pango_layout_get_pixel_size(numbers.get(), nullptr, &numberHeight);
     const double width = canvas.Width();
     const double plotHeight = std::max(4, canvas.Height() - numberHeight - 1);
 
@@ -67,54 +124,14 @@ void BarChart::Draw(const GdkEventExpose& event) {
     cairo_rectangle(cr, 0, 0, width, plotHeight);
     cairo_fill(cr);
 
-    double top = 0;
-    double bottom = 0;
-    for (const Bar& bar : bars_) {
-        if (bar.shown) {
-            top = std::max({top, bar.value, bar.high.value_or(bar.value)});
-            bottom = std::min({bottom, bar.value, bar.low.value_or(bar.value)});
-        }
-    }
-    if (top - bottom < kLeastSpan) {
-        // Grow the way the values lie: downwards when all are below zero.
-        if (top == 0 && bottom < 0) {
-            bottom = top - kLeastSpan;
-        } else {
-            top = bottom + kLeastSpan;
-        }
-    }
-    const double inner = plotHeight - 2;
-    auto yOf = [&](double value) { return 1 + (top - value) / (top - bottom) * inner; };
+    const Scale scale = ScaleOf(bars_, plotHeight);
     const double slot = bars_.empty() ? width : width / static_cast<double>(bars_.size());
-
-    for (std::size_t i = 0; i < bars_.size(); ++i) {
-        const Bar& bar = bars_[i];
-        if (!bar.shown) {
-            continue;
-        }
-        const double left = std::floor(slot * static_cast<double>(i)) + 1;
-        const double right = std::floor(slot * static_cast<double>(i + 1)) - 1;
-        const double y0 = yOf(0);
-        const double y1 = yOf(bar.value);
-        SetColour(cr, bar.colour);
-        // A bar of 0 is still seen, as a line on the zero line.
-        cairo_rectangle(cr, left, std::min(y0, y1) - (y0 == y1 ? 1 : 0), right - left,
-                        std::max(2.0, std::abs(y1 - y0)));
-        cairo_fill(cr);
-        if (bar.low && bar.high) {
-            SetColour(cr, kSpreadLine);
-            cairo_set_line_width(cr, 1.0);
-            const double middle = std::floor((left + right) / 2) + 0.5;
-            cairo_move_to(cr, middle, yOf(*bar.high));
-            cairo_line_to(cr, middle, yOf(*bar.low));
-            cairo_stroke(cr);
-        }
-    }
+    DrawBars(cr, bars_, slot, scale);
 
     SetColour(cr, kZeroLine);
     cairo_set_line_width(cr, 1.0);
-    cairo_move_to(cr, 0, std::floor(yOf(0)) + 0.5);
-    cairo_line_to(cr, width, std::floor(yOf(0)) + 0.5);
+    cairo_move_to(cr, 0, std::floor(scale.YOf(0)) + 0.5);
+    cairo_line_to(cr, width, std::floor(scale.YOf(0)) + 0.5);
     cairo_stroke(cr);
     SetColour(cr, kFrame);
     cairo_rectangle(cr, 0.5, 0.5, width - 1, plotHeight - 1);
@@ -127,11 +144,10 @@ void BarChart::Draw(const GdkEventExpose& event) {
         cairo_line_to(cr, left + 0.5, plotHeight + 2);
         cairo_stroke(cr);
         const std::string number = std::to_string(i);
-        pango_layout_set_text(numbers, number.c_str(), -1);
+        pango_layout_set_text(numbers.get(), number.c_str(), -1);
         cairo_move_to(cr, left + 2, plotHeight);
-        pango_cairo_show_layout(cr, numbers);
+        pango_cairo_show_layout(cr, numbers.get());
     }
-    g_object_unref(numbers);
 }
 
 }  // namespace gtkpp

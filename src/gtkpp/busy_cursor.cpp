@@ -4,8 +4,6 @@
 
 #include <gtk/gtk.h>
 
-#include "gtkpp/guarded_call.h"
-
 namespace gtkpp {
 namespace {
 
@@ -17,13 +15,14 @@ void Sync() {
     gdk_display_sync(gdk_display_get_default());
 }
 
-void OnMapped(GtkWidget* widget, gpointer) {
-    GuardedCall([widget] {
-        if (active && gtk_widget_get_window(widget)) {
-            active->Cover(gtk_widget_get_window(widget));
-            Sync();
-        }
-    });
+// No GuardedCall here: the error report below it opens its dialogs through this file. The only
+// failure is memory for one more saved cursor, where GTK itself gives up; noexcept ends the program
+// the same way instead of letting the exception into GTK's C frames.
+void OnMapped(GtkWidget* widget, gpointer) noexcept {
+    if (active && gtk_widget_get_window(widget)) {
+        active->Cover(gtk_widget_get_window(widget));
+        Sync();
+    }
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 
 #include "gtkpp/builder.h"
 #include "gtkpp/expose_cairo.h"
+#include "gtkpp/g_object_ptr.h"
 #include "gtkpp/guarded_call.h"
 
 namespace gtkpp {
@@ -71,6 +72,11 @@ gboolean OnQueryTooltip(GtkWidget*, gint x, gint y, gboolean keyboard, GtkToolti
     return TRUE;
 }
 
+gboolean OnStyleSet(GtkWidget*, GtkStyle*, gpointer self) {
+    GuardedCall([&] { static_cast<CellGrid*>(self)->FontChanged(); });
+    return FALSE;
+}
+
 // The focus changes how the selection is drawn.
 gboolean OnFocusChange(GtkWidget* widget, GdkEventFocus*, gpointer) {
     gtk_widget_queue_draw(widget);
@@ -111,12 +117,14 @@ CellGrid::CellGrid(GtkWidget* drawingArea) : Widget(drawingArea) {
     g_signal_connect(drawingArea, "query-tooltip", G_CALLBACK(OnQueryTooltip), this);
     g_signal_connect(drawingArea, "focus-in-event", G_CALLBACK(OnFocusChange), this);
     g_signal_connect(drawingArea, "focus-out-event", G_CALLBACK(OnFocusChange), this);
+    g_signal_connect(drawingArea, "style-set", G_CALLBACK(OnStyleSet), this);
 }
 
 CellGrid::CellGrid(const Builder& layout, const std::string& id) : CellGrid(layout.Widget(id)) {}
 
 void CellGrid::SetShape(std::vector<std::string> rowLabels, int columns, int numberEvery) {
     rowLabels_ = std::move(rowLabels);
+    textSizes_.reset();
     columns_ = std::max(1, columns);
     numberEvery_ = std::max(1, numberEvery);
     cells_.clear();
@@ -164,25 +172,35 @@ std::string CellGrid::Description() const {
     return AccessibleDescription(Handle());
 }
 
-CellGrid::Geometry CellGrid::Measure() const {
-    GtkWidget* widget = Handle();
-    GtkAllocation box;
-    gtk_widget_get_allocation(widget, &box);
-    PangoLayout* layout = gtk_widget_create_pango_layout(widget, "0");
-    int numberHeight = 0;
-    pango_layout_get_pixel_size(layout, nullptr, &numberHeight);
-    int widest = 0;
+void CellGrid::FontChanged() {
+    textSizes_.reset();
+    gtk_widget_queue_draw(Handle());
+}
+
+const CellGrid::TextSizes& CellGrid::MeasuredText() const {
+    if (textSizes_) {
+        return *textSizes_;
+    }
+    const GObjectPtr<PangoLayout> layout(gtk_widget_create_pango_layout(Handle(), "0"));
+    TextSizes sizes;
+    pango_layout_get_pixel_size(layout.get(), nullptr, &sizes.lineHeight);
     for (const std::string& label : rowLabels_) {
         int width = 0;
-        pango_layout_set_text(layout, label.c_str(), -1);
-        pango_layout_get_pixel_size(layout, &width, nullptr);
-        widest = std::max(widest, width);
+        pango_layout_set_text(layout.get(), label.c_str(), -1);
+        pango_layout_get_pixel_size(layout.get(), &width, nullptr);
+        sizes.widestLabel = std::max(sizes.widestLabel, width);
     }
-    g_object_unref(layout);
+    return textSizes_.emplace(sizes);
+}
+
+CellGrid::Geometry CellGrid::Measure() const {
+    GtkAllocation box;
+    gtk_widget_get_allocation(Handle(), &box);
+    const TextSizes& text = MeasuredText();
     Geometry geometry;
-    geometry.labelWidth = widest + kLabelGap;
+    geometry.labelWidth = text.widestLabel + kLabelGap;
     geometry.cellWidth = std::floor((box.width - geometry.labelWidth - 1) / columns_);
-    geometry.cellHeight = std::floor((box.height - numberHeight - 2) / std::max(1, Rows()));
+    geometry.cellHeight = std::floor((box.height - text.lineHeight - 2) / std::max(1, Rows()));
     return geometry;
 }
 
@@ -255,22 +273,22 @@ void CellGrid::ButtonPress(bool doubleClick, double x, double y) {
 }
 
 void CellGrid::Draw(const GdkEventExpose& event) {
-    GtkWidget* widget = Handle();
-    const ExposeCairo canvas(widget, event);
-    cairo_t* cr = canvas.get();
+    const ExposeCairo canvas(Handle(), event);
     const Geometry g = Measure();
-    const double left = g.labelWidth;
-    const double gridWidth = g.cellWidth * columns_;
-    const double gridHeight = g.cellHeight * Rows();
+    DrawCells(canvas.get(), g);
+    DrawFrameAndMark(canvas.get(), g);
+    DrawLabelsAndNumbers(canvas.get(), g);
+    DrawSelection(canvas.get(), g);
+}
 
+void CellGrid::DrawCells(cairo_t* cr, const Geometry& g) const {
     SetColour(cr, kBackground);
-    cairo_rectangle(cr, left, 0, gridWidth, gridHeight);
+    cairo_rectangle(cr, g.labelWidth, 0, g.cellWidth * columns_, g.cellHeight * Rows());
     cairo_fill(cr);
-
     for (int row = 0; row < Rows(); ++row) {
         for (int column = 0; column < columns_; ++column) {
             const Cell& cell = CellAt({row, column});
-            const double x = left + column * g.cellWidth;
+            const double x = g.labelWidth + column * g.cellWidth;
             const double y = row * g.cellHeight;
             cairo_save(cr);
             cairo_rectangle(cr, x + 0.5, y + 0.5, g.cellWidth - 1, g.cellHeight - 1);
@@ -292,51 +310,57 @@ void CellGrid::Draw(const GdkEventExpose& event) {
             cairo_restore(cr);
         }
     }
+}
 
+void CellGrid::DrawFrameAndMark(cairo_t* cr, const Geometry& g) const {
+    const double gridHeight = g.cellHeight * Rows();
     SetColour(cr, kFrame);
     cairo_set_line_width(cr, 1.0);
-    cairo_rectangle(cr, left + 0.5, 0.5, gridWidth - 1, gridHeight - 1);
+    cairo_rectangle(cr, g.labelWidth + 0.5, 0.5, g.cellWidth * columns_ - 1, gridHeight - 1);
     cairo_stroke(cr);
-
     if (markedColumn_ && *markedColumn_ >= 0 && *markedColumn_ < columns_) {
         SetColour(cr, kMark);
         cairo_set_line_width(cr, 2.0);
-        const double x = left + *markedColumn_ * g.cellWidth;
+        const double x = g.labelWidth + *markedColumn_ * g.cellWidth;
         cairo_rectangle(cr, x + 1, 1, g.cellWidth - 2, gridHeight - 2);
         cairo_stroke(cr);
     }
+}
 
-    PangoLayout* layout = gtk_widget_create_pango_layout(widget, "");
+void CellGrid::DrawLabelsAndNumbers(cairo_t* cr, const Geometry& g) const {
+    const GObjectPtr<PangoLayout> layout(gtk_widget_create_pango_layout(Handle(), ""));
+    const double gridHeight = g.cellHeight * Rows();
+    const int lineHeight = MeasuredText().lineHeight;
     SetColour(cr, kText);
     for (int row = 0; row < Rows(); ++row) {
-        int height = 0;
-        pango_layout_set_text(layout, rowLabels_[static_cast<std::size_t>(row)].c_str(), -1);
-        pango_layout_get_pixel_size(layout, nullptr, &height);
-        cairo_move_to(cr, 0, row * g.cellHeight + (g.cellHeight - height) / 2);
-        pango_cairo_show_layout(cr, layout);
+        pango_layout_set_text(layout.get(), rowLabels_[static_cast<std::size_t>(row)].c_str(), -1);
+        cairo_move_to(cr, 0, row * g.cellHeight + (g.cellHeight - lineHeight) / 2);
+        pango_cairo_show_layout(cr, layout.get());
     }
     for (int column = 0; column < columns_; column += numberEvery_) {
-        const double x = std::floor(left + column * g.cellWidth) + 0.5;
+        const double x = std::floor(g.labelWidth + column * g.cellWidth) + 0.5;
         cairo_set_line_width(cr, 1.0);
         cairo_move_to(cr, x, gridHeight - 3);
         cairo_line_to(cr, x, gridHeight + 3);
         cairo_stroke(cr);
         const std::string number = std::to_string(column);
-        pango_layout_set_text(layout, number.c_str(), -1);
+        pango_layout_set_text(layout.get(), number.c_str(), -1);
         cairo_move_to(cr, x + 1.5, gridHeight);
-        pango_cairo_show_layout(cr, layout);
+        pango_cairo_show_layout(cr, layout.get());
     }
-    g_object_unref(layout);
+}
 
-    if (Rows() > 0) {
-        const double x = left + selected_.column * g.cellWidth;
-        const double y = selected_.row * g.cellHeight;
-        SetColour(cr, kSelection);
-        // Thicker while the grid has the focus, so the keyboard's place is seen.
-        cairo_set_line_width(cr, gtk_widget_has_focus(widget) ? 3.0 : 2.0);
-        cairo_rectangle(cr, x + 1, y + 1, g.cellWidth - 2, g.cellHeight - 2);
-        cairo_stroke(cr);
+void CellGrid::DrawSelection(cairo_t* cr, const Geometry& g) const {
+    if (Rows() == 0) {
+        return;
     }
+    const double x = g.labelWidth + selected_.column * g.cellWidth;
+    const double y = selected_.row * g.cellHeight;
+    SetColour(cr, kSelection);
+    // Thicker while the grid has the focus, so the keyboard's place is seen.
+    cairo_set_line_width(cr, gtk_widget_has_focus(Handle()) ? 3.0 : 2.0);
+    cairo_rectangle(cr, x + 1, y + 1, g.cellWidth - 2, g.cellHeight - 2);
+    cairo_stroke(cr);
 }
 
 }  // namespace gtkpp

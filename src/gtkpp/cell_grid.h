@@ -18,6 +18,7 @@
 #include "gtkpp/widget.h"
 
 typedef struct _GdkEventExpose GdkEventExpose;
+typedef struct _cairo cairo_t;
 
 namespace gtkpp {
 
@@ -77,6 +78,7 @@ class CellGrid : public Widget {
 
     // For GTK's signal trampolines only.
     void Draw(const GdkEventExpose& event);
+    void FontChanged();
     bool KeyPress(unsigned keyval);
     void ButtonPress(bool doubleClick, double x, double y);
     std::string TooltipAt(double x, double y) const;
@@ -87,8 +89,20 @@ class CellGrid : public Widget {
         double cellWidth = 0;
         double cellHeight = 0;
     };
+    // What the text takes in the widget's font: the widest row label and a line's height.
+    struct TextSizes {
+        int widestLabel = 0;
+        int lineHeight = 0;
+    };
+    const TextSizes& MeasuredText() const;
     Geometry Measure() const;
+    void DrawCells(cairo_t* cr, const Geometry& g) const;
+    void DrawFrameAndMark(cairo_t* cr, const Geometry& g) const;
+    void DrawLabelsAndNumbers(cairo_t* cr, const Geometry& g) const;
+    void DrawSelection(cairo_t* cr, const Geometry& g) const;
 
+    // Measured once per font and shape, not on every draw or hover.
+    mutable std::optional<TextSizes> textSizes_;
     std::vector<std::string> rowLabels_;
     int columns_ = 1;
     int numberEvery_ = 1;

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Drawing the world map: scaling the pictures once, blending day and night, the boxes and the path.
+// Drawing the world map: scaling the pictures and blending day and night once per size and
+// daylight, the boxes and the path on every drawing.
 #include "gtkpp/world_map_drawing.h"
 
 #include <cairo.h>
@@ -84,6 +85,54 @@ Rect BoxOnMap(const MapBox& box, int width, int height) {
     return {(left + right - w) / 2, (top + bottom - h) / 2, w, h};
 }
 
+void DrawGraticule(cairo_t* cr, int width, int height) {
+    SetColour(cr, kMapGraticule);
+    cairo_set_line_width(cr, 1.0);
+    for (double lon = -180 + kGraticuleDegrees; lon < 180; lon += kGraticuleDegrees) {
+        const double x = std::floor(WorldPicture::XOf(lon, width)) + 0.5;
+        cairo_move_to(cr, x, 0);
+        cairo_line_to(cr, x, height);
+    }
+    for (double lat = 90 - kGraticuleDegrees; lat > -90; lat -= kGraticuleDegrees) {
+        const double y = std::floor(WorldPicture::YOf(lat, height)) + 0.5;
+        cairo_move_to(cr, 0, y);
+        cairo_line_to(cr, width, y);
+    }
+    cairo_stroke(cr);
+}
+
+void DrawBoxesAndPath(cairo_t* cr, int width, int height, const MapScene& scene) {
+    if (scene.filledBox) {
+        const Rect box = BoxOnMap(*scene.filledBox, width, height);
+        SetColour(cr, kMapBoxColour);
+        cairo_rectangle(cr, box.x, box.y, box.width, box.height);
+        cairo_fill(cr);
+    }
+    if (scene.outlinedBox) {
+        const Rect box = BoxOnMap(*scene.outlinedBox, width, height);
+        SetColour(cr, kMapBoxColour);
+        cairo_set_line_width(cr, 2.0);
+        cairo_rectangle(cr, box.x, box.y, box.width, box.height);
+        cairo_stroke(cr);
+    }
+    cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+    cairo_set_line_width(cr, 2.0);
+    SetColour(cr, kMapPathColour);
+    for (const std::vector<MapPoint>& piece : scene.path) {
+        if (piece.size() < 2) {
+            continue;
+        }
+        cairo_move_to(cr, WorldPicture::XOf(piece.front().lon, width),
+                      WorldPicture::YOf(piece.front().lat, height));
+        for (size_t i = 1; i < piece.size(); ++i) {
+            cairo_line_to(cr, WorldPicture::XOf(piece[i].lon, width),
+                          WorldPicture::YOf(piece[i].lat, height));
+        }
+        cairo_stroke(cr);
+    }
+}
+
 }  // namespace
 
 WorldImages::WorldImages(const std::string& dayFile, const std::string& nightFile)
@@ -113,6 +162,7 @@ void WorldPicture::ScaleTo(int width, int height) {
     }
     width_ = width;
     height_ = height;
+    blendedFor_.reset();
     if (blended_) {
         cairo_surface_destroy(blended_);
     }
@@ -135,7 +185,12 @@ void WorldPicture::ScaleTo(int width, int height) {
     }
 }
 
-void WorldPicture::Blend(const MapScene& scene) {
+void WorldPicture::BlendFor(const MapScene& scene) {
+    if (blendedFor_ && blendedFor_->width == scene.daylightWidth &&
+        blendedFor_->height == scene.daylightHeight && blendedFor_->shares == scene.daylight) {
+        return;
+    }
+    blendedFor_ = Daylight{scene.daylight, scene.daylightWidth, scene.daylightHeight};
     cairo_surface_flush(blended_);
     unsigned char* out = cairo_image_surface_get_data(blended_);
     const int stride = cairo_image_surface_get_stride(blended_);
@@ -183,55 +238,14 @@ void WorldPicture::Draw(cairo_t* cr, int width, int height, const MapScene& scen
         return;
     }
     ScaleTo(width, height);
-    Blend(scene);
+    BlendFor(scene);
     cairo_save(cr);
     cairo_set_source_surface(cr, blended_, 0, 0);
     cairo_paint(cr);
-
     if (!images_.Available()) {
-        SetColour(cr, kMapGraticule);
-        cairo_set_line_width(cr, 1.0);
-        for (double lon = -180 + kGraticuleDegrees; lon < 180; lon += kGraticuleDegrees) {
-            const double x = std::floor(XOf(lon, width)) + 0.5;
-            cairo_move_to(cr, x, 0);
-            cairo_line_to(cr, x, height);
-        }
-        for (double lat = 90 - kGraticuleDegrees; lat > -90; lat -= kGraticuleDegrees) {
-            const double y = std::floor(YOf(lat, height)) + 0.5;
-            cairo_move_to(cr, 0, y);
-            cairo_line_to(cr, width, y);
-        }
-        cairo_stroke(cr);
+        DrawGraticule(cr, width, height);
     }
-
-    if (scene.filledBox) {
-        const Rect box = BoxOnMap(*scene.filledBox, width, height);
-        SetColour(cr, kMapBoxColour);
-        cairo_rectangle(cr, box.x, box.y, box.width, box.height);
-        cairo_fill(cr);
-    }
-    if (scene.outlinedBox) {
-        const Rect box = BoxOnMap(*scene.outlinedBox, width, height);
-        SetColour(cr, kMapBoxColour);
-        cairo_set_line_width(cr, 2.0);
-        cairo_rectangle(cr, box.x, box.y, box.width, box.height);
-        cairo_stroke(cr);
-    }
-
-    cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
-    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
-    cairo_set_line_width(cr, 2.0);
-    SetColour(cr, kMapPathColour);
-    for (const std::vector<MapPoint>& piece : scene.path) {
-        if (piece.size() < 2) {
-            continue;
-        }
-        cairo_move_to(cr, XOf(piece.front().lon, width), YOf(piece.front().lat, height));
-        for (size_t i = 1; i < piece.size(); ++i) {
-            cairo_line_to(cr, XOf(piece[i].lon, width), YOf(piece[i].lat, height));
-        }
-        cairo_stroke(cr);
-    }
+    DrawBoxesAndPath(cr, width, height, scene);
     cairo_restore(cr);
 }
 

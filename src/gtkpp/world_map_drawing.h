@@ -1,12 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The world in an equirectangular projection (longitude -180 ... 180 left to right, latitude 90 ...
-// -90 top to bottom), drawn off-screen or on screen with cairo: day and night pictures blended by a
-// grid of daylight shares, a filled box, an outlined box and a path on top.
+// -90 top to bottom), drawn off-screen or on screen with cairo: a MapScene's day and night pictures
+// blended by its grid of daylight shares, its filled box, outlined box and path on top.
 //
 // WorldImages reads the two pictures once; WorldPicture scales them once to the size it draws at
-// and scales again only when that size changes. Without the pictures the map is a plain sea with a
-// 30-degree graticule, day and night still told apart. Nothing here knows where the sun is or how a
-// path runs: the owner gives the daylight and the points.
+// and scales again only when that size changes, and keeps the blended picture until the daylight
+// or the size changes: a redraw of the same scene (an expose) only paints it. Without the pictures
+// the map is a plain sea with a 30-degree graticule, day and night still told apart. Nothing here
+// knows where the sun is or how a path runs: the owner gives the daylight and the points.
 #pragma once
 
 #include <cstdint>
@@ -16,36 +17,13 @@
 
 #include "gtkpp/colour.h"
 #include "gtkpp/g_object_ptr.h"
+#include "map/map_scene.h"
 
 typedef struct _GdkPixbuf GdkPixbuf;
 typedef struct _cairo cairo_t;
 typedef struct _cairo_surface cairo_surface_t;
 
 namespace gtkpp {
-
-struct MapPoint {
-    double lat = 0;
-    double lon = 0;
-};
-
-// An area of the map from its south-west corner, in degrees.
-struct MapBox {
-    MapPoint southWest;
-    double width = 0;
-    double height = 0;
-};
-
-struct MapScene {
-    // The share of daylight, 0 (night) to 255 (day), of the cells of a grid laid over the whole
-    // map, row by row from the north-west; the map blends between the cells. Empty: all day.
-    std::vector<uint8_t> daylight;
-    int daylightWidth = 0;
-    int daylightHeight = 0;
-    std::optional<MapBox> filledBox;
-    std::optional<MapBox> outlinedBox;
-    // Lines through the points of each piece, in order.
-    std::vector<std::vector<MapPoint>> path;
-};
 
 // The colours of what the map draws on the world, for the owner's legend and for tests.
 inline constexpr Rgb kMapBoxColour{1.0, 0.45, 0.0};
@@ -88,7 +66,7 @@ class WorldPicture {
 
   private:
     void ScaleTo(int width, int height);
-    void Blend(const MapScene& scene);
+    void BlendFor(const MapScene& scene);
 
     const WorldImages& images_;
     int width_ = 0;
@@ -96,6 +74,13 @@ class WorldPicture {
     std::vector<uint8_t> day_;  // RGB, width_ x height_, row by row
     std::vector<uint8_t> night_;
     cairo_surface_t* blended_ = nullptr;
+    // The daylight blended_ shows; none before the first blend at a size.
+    struct Daylight {
+        std::vector<uint8_t> shares;
+        int width = 0;
+        int height = 0;
+    };
+    std::optional<Daylight> blendedFor_;
 };
 
 }  // namespace gtkpp

@@ -16,12 +16,6 @@
 #include "net/http_result.h"
 #include "net/http_url.h"
 
-// What a GET does with the body of a reply whose status is not 200.
-enum class ErrorReplyBody {
-    NotRead,        // the transfer ends as soon as the status line is in
-    FirstLineRead,  // its first line is read and handed over in the result's errorLine
-};
-
 // One client may run any number of GETs, one after the other, each on a fresh connection.
 class HttpClient {
   public:

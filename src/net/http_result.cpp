@@ -1,6 +1,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The client's own wording of a GET's result.
+// A GET's result made, and the client's own wording of it.
 #include "net/http_result.h"
+
+#include <utility>
+
+HttpResult EndedWith(HttpEnd end, std::string message) {
+    HttpResult result;
+    result.end = end;
+    result.message = std::move(message);
+    return result;
+}
 
 std::string StatusText(int status) {
     return "Unexpected response status code: " + std::to_string(status);

@@ -1,12 +1,19 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // HttpResult: what one GET came to, as a value: how it ended, the status and the first body line
-// of an error reply, whether the request went out, and the client's words for a failure. Each
+// of an error reply (when the GET asked for it), whether the request went out, and the client's
+// words for a failure. Each
 // source words it for its users; HttpFailureText is the client's own wording. The body itself
 // goes into the caller's stream as it arrives.
 #pragma once
 
 #include <string>
 #include <string_view>
+
+// What a GET does with the body of a reply whose status is not 200.
+enum class ErrorReplyBody {
+    NotRead,        // the transfer ends as soon as the status line is in
+    FirstLineRead,  // its first line is read and handed over in the result's errorLine
+};
 
 enum class HttpEnd {
     Page,          // a reply with status 200 (or none before the close): its body is the page
@@ -29,6 +36,9 @@ struct HttpResult {
     // resolve, the connection or the TLS handshake failed, or the wait was given up before.
     bool requestSent = false;
 };
+
+// A result that ended as `end` with `message` and nothing else.
+HttpResult EndedWith(HttpEnd end, std::string message);
 
 // "Unexpected response status code: <status>".
 std::string StatusText(int status);

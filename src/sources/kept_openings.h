@@ -1,10 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Openings kept for use without a network: one Get openings' figures, newest spot time and
-// comparisons with its areas, its span and the UTC time it arrived, as the text of a file of its
-// own, and the text read back. A text written before the newest spot time and the comparisons
-// were kept still reads, without them. A text is
-// read only when it is exactly what KeptOpeningsText wrote (cut, spoilt or foreign text gives
-// nothing), and file names are made only from checked areas. Nothing here touches a file.
+// comparisons with its areas, its span (by what it means: "span 30 days") and the UTC time it
+// arrived, as the text of a file of its own, and the text read back. A text is read only when it is
+// exactly what KeptOpeningsText wrote, or what the program wrote before its files named the span
+// by meaning (the Days list's position: "span 2") and kept the newest spot time and the
+// comparisons, which then read without them; cut, spoilt or foreign text gives nothing. File names
+// are made only from checked areas. Nothing here touches a file.
 #pragma once
 
 #include <cstdint>
@@ -21,12 +22,12 @@ struct KeptOpenings {
 
 std::string KeptOpeningsText(const KeptOpenings& kept);
 
-// The openings of a text KeptOpeningsText wrote; nothing for any other text.
+// The openings of a text KeptOpeningsText wrote, or the program before it; nothing for any other
+// text.
 std::optional<KeptOpenings> ReadKeptOpenings(std::string_view text);
 
-// "FN42-JO-30days.openings": the file of these areas and span; nothing unless both are a field or
-// a square written as shown (upper case) and the span is known.
-std::optional<std::string> KeptOpeningsFileName(std::string_view from, std::string_view to,
+// "FN42-JO-30days.openings": the file of these areas and span; nothing for a span off the list.
+std::optional<std::string> KeptOpeningsFileName(const LocatorArea& from, const LocatorArea& to,
                                                 int span);
 
 // "Saved at 2026-12-14 19:55 UTC".

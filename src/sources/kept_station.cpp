@@ -25,7 +25,8 @@ bool IsMeasuredCallsign(std::string_view text) {
 
 // A square as the window shows it: upper case, four characters, nothing around it.
 bool IsShownSquare(std::string_view text) {
-    return text.size() == 4 && LocatorArea(text) == text;
+    const std::optional<LocatorArea> area = LocatorArea::Of(text);
+    return text.size() == 4 && area && area->Text() == text;
 }
 
 std::optional<std::size_t> BandIndex(std::string_view label) {

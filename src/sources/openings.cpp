@@ -38,8 +38,8 @@ std::string CellHead(std::size_t band, int hour) {
 
 // "FN42 to JO" for a way.
 std::string WayText(const OpeningsResult& result, PathWay way) {
-    return way == PathWay::AToB ? result.from + " to " + result.to
-                                : result.to + " to " + result.from;
+    return way == PathWay::AToB ? result.from.Text() + " to " + result.to.Text()
+                                : result.to.Text() + " to " + result.from.Text();
 }
 
 // "11 spots, median margin 3 dB", "no spots", or "11 spots" without a requirement.

@@ -14,8 +14,10 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "calc/link_calculation.h"
+#include "calc/locator_area.h"
 #include "calc/margin_spread.h"
 #include "sources/bands.h"
 #include "sources/usual_comparison.h"
@@ -61,8 +63,11 @@ using BandWayComparisons =
 // One Get openings' result: the areas as shown, the span asked for, the figures, the time of the
 // newest spot among them and the comparisons (all empty for a span without them).
 struct OpeningsResult {
-    std::string from;  // A
-    std::string to;    // B
+    OpeningsResult(LocatorArea a, LocatorArea b, int days = kOpeningsStartSpan)
+        : from(std::move(a)), to(std::move(b)), span(days) {}
+
+    LocatorArea from;  // A
+    LocatorArea to;    // B
     int span = kOpeningsStartSpan;
     BandWayFigures figures{};
     std::optional<int64_t> newestSpot;  // seconds since 1970-01-01 00:00 UTC; none without spots

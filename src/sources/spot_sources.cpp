@@ -23,6 +23,13 @@ std::optional<SpotRequest> SpotSources::Request(const SpotQuery& query,
     refusal.clear();
     const SpotQueryFields& fields = query.fields;
     if (query.source == SpotSource::WsprNet) {
+        // Any value sent for a band the page does not offer would be a guess.
+        if (const std::optional<Band> band = BandAtListIndex(fields.bandIndex)) {
+            if (std::optional<std::string> why = WsprNetBandRefusal(*band)) {
+                refusal = std::move(*why);
+                return std::nullopt;
+            }
+        }
         return SpotRequest{query.source, BuildQueryUrl(wsprNet_, BandValueAt(fields.bandIndex),
                                                        LineLimitAt(fields.lineLimitIndex),
                                                        fields.spottedCall, fields.reporterCall)};

@@ -58,8 +58,9 @@ class SpotSources {
   public:
     explicit SpotSources(SpotDatabase wsprNet = {}, WsprLiveAccess wsprLive = {});
 
-    // The request for `query`, or nothing with the reason in `refusal`: a callsign wspr.live does
-    // not take, or its rate rule. Nothing is sent or counted here.
+    // The request for `query`, or nothing with the reason in `refusal`: a band the legacy page
+    // does not offer, a callsign wspr.live does not take, or its rate rule. Nothing is sent or
+    // counted here.
     std::optional<SpotRequest> Request(const SpotQuery& query, std::string& refusal) const;
 
     // For wspr.live, the request for the last 30 days of the same conditions summed up per UTC

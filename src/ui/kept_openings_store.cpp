@@ -9,7 +9,8 @@ bool KeepOpenings(const KeptOpenings& kept) {
     return name && gtkpp::WriteFileWhole(gtkpp::UserCacheFolder(), *name, KeptOpeningsText(kept));
 }
 
-std::optional<KeptOpenings> KeptOpeningsFor(std::string_view from, std::string_view to, int span) {
+std::optional<KeptOpenings> KeptOpeningsFor(const LocatorArea& from, const LocatorArea& to,
+                                            int span) {
     const auto name = KeptOpeningsFileName(from, to, span);
     const std::string folder = gtkpp::UserCacheFolder();
     if (!name || folder.empty()) {

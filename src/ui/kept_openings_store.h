@@ -6,12 +6,12 @@
 #pragma once
 
 #include <optional>
-#include <string_view>
 
 #include "sources/kept_openings.h"
 
 // Keeps `kept` in the user's cache folder, replacing what was kept for its areas and span.
 bool KeepOpenings(const KeptOpenings& kept);
 
-// What is kept for the areas `from` and `to` (as the window shows them) and `span`.
-std::optional<KeptOpenings> KeptOpeningsFor(std::string_view from, std::string_view to, int span);
+// What is kept for the areas `from` and `to` and `span`.
+std::optional<KeptOpenings> KeptOpeningsFor(const LocatorArea& from, const LocatorArea& to,
+                                            int span);

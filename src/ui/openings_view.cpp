@@ -60,7 +60,7 @@ std::string Caption(const OpeningsHeld& held, const OpeningsChoices& choices) {
             break;
     }
     const std::string caption =
-        held.saved ? SavedOpeningsCaption(held.kept) : OpeningsCaption(held.kept.result);
+        held.saved ? SavedOpeningsCaption(*held.kept) : OpeningsCaption(held.kept->result);
     return held.comparisonFailure.empty() ? caption
                                           : caption + NotComparedText(held.comparisonFailure);
 }
@@ -112,13 +112,12 @@ std::string NotComparedText(std::string_view message) {
     return "; not compared with usual: " + std::string(message);
 }
 
-std::string NoOpeningsYetCaption(const std::string& from, const std::string& to) {
-    const std::optional<std::string> a = LocatorArea(from);
-    const std::optional<std::string> b = LocatorArea(to);
-    if (!a || !b) {
+std::string NoOpeningsYetCaption(const std::optional<LocatorArea>& from,
+                                 const std::optional<LocatorArea>& to) {
+    if (!from || !to) {
         return "";
     }
-    return "No openings yet from " + *a + " to " + *b + ": press Get openings";
+    return "No openings yet from " + from->Text() + " to " + to->Text() + ": press Get openings";
 }
 
 int UtcHourOf(int64_t unixSeconds) {
@@ -152,11 +151,11 @@ OpeningsView OpeningsViewOf(const OpeningsHeld& held, const StationJudged& stati
     const std::size_t band = static_cast<std::size_t>(choices.selected.row);
     view.stationOffset = StationOffsetLabel(station.measured, band);
     const StationOffsets offsets = OffsetsOf(station, choices.useMeasured);
-    const bool grid = held.kind == OpeningsHeld::Kind::Result;
+    const bool grid = held.kind == OpeningsHeld::Kind::Result && held.kept;
     if (grid) {
-        const OpeningsResult& result = held.kept.result;
+        const OpeningsResult& result = held.kept->result;
         const OpeningsDirection direction = OpeningsDirectionAt(choices.direction);
-        const ComparisonTense tense = ComparisonTenseAt(held.kept.arrived, unixNow);
+        const ComparisonTense tense = ComparisonTenseAt(held.kept->arrived, unixNow);
         view.cells.reserve(kBands.size() * kHoursPerDay);
         for (std::size_t band = 0; band < kBands.size(); ++band) {
             for (int hour = 0; hour < kHoursPerDay; ++hour) {

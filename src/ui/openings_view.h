@@ -13,12 +13,13 @@
 #include <utility>
 #include <vector>
 
+#include "calc/locator_area.h"
+#include "calc/path_map.h"
 #include "calc/station.h"
 #include "gtkpp/cell_grid.h"
 #include "sources/kept_openings.h"
 #include "sources/kept_station.h"
 #include "sources/station_measurement.h"
-#include "ui/path_map.h"
 
 // What the window holds besides its fields.
 struct OpeningsHeld {
@@ -30,7 +31,7 @@ struct OpeningsHeld {
     };
     Kind kind = Kind::Nothing;
     std::string message;
-    KeptOpenings kept;
+    std::optional<KeptOpenings> kept;  // with Result
     bool saved = false;
     std::string comparisonFailure;  // why a fresh result has no comparison with the usual
 
@@ -77,8 +78,8 @@ struct MeasurementHeld {
 
 // The window's choices as its fields hold them.
 struct OpeningsChoices {
-    std::string from;  // as typed
-    std::string to;
+    std::optional<LocatorArea> from;  // the areas typed, when they are areas
+    std::optional<LocatorArea> to;
     int days = kOpeningsStartSpan;
     int direction = kOpeningsStartDirection;
     gtkpp::CellGrid::Place selected;
@@ -117,7 +118,8 @@ OpeningsView OpeningsViewOf(const OpeningsHeld& held, const StationJudged& stati
 
 // "No openings yet from FN42 to JA: press Get openings", the areas as Get openings would send
 // them; empty while either is no area.
-std::string NoOpeningsYetCaption(const std::string& from, const std::string& to);
+std::string NoOpeningsYetCaption(const std::optional<LocatorArea>& from,
+                                 const std::optional<LocatorArea>& to);
 
 // "; not compared with usual: MESSAGE", what the caption adds when the comparison's request failed.
 std::string NotComparedText(std::string_view message);

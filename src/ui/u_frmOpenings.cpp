@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "calc/locator_area.h"
+#include "calc/path_map.h"
 #include "gtkpp/busy_cursor.h"
 #include "gtkpp/error_report.h"
 #include "gtkpp/user_files.h"
@@ -193,8 +194,8 @@ int64_t TfrmOpenings::UnixNow() const {
 }
 
 OpeningsChoices TfrmOpenings::Choices() const {
-    return {leFromArea.Text(),
-            leToArea.Text(),
+    return {LocatorArea::Of(leFromArea.Text()),
+            LocatorArea::Of(leToArea.Text()),
             cbOpeningsDays.ItemIndex(),
             cbOpeningsDirection.ItemIndex(),
             pbOpeningsGrid.Selected(),
@@ -252,10 +253,10 @@ void TfrmOpenings::btnGetOpeningsClick() {
 }
 
 void TfrmOpenings::GetOpenings(bool byWatch) {
-    OpeningsQuery query{leFromArea.Text(), leToArea.Text(), cbOpeningsDays.ItemIndex()};
+    std::optional<OpeningsQuery> checked;
     try {
-        query.from = CheckedLocatorArea(query.from);
-        query.to = CheckedLocatorArea(query.to);
+        checked = OpeningsQuery{LocatorArea::Checked(leFromArea.Text()),
+                                LocatorArea::Checked(leToArea.Text()), cbOpeningsDays.ItemIndex()};
     } catch (const LocatorError& error) {
         if (byWatch) {
             held_ = OpeningsHeld::NotAvailable(error.what());
@@ -268,8 +269,9 @@ void TfrmOpenings::GetOpenings(bool byWatch) {
         gtkpp::SetDialogParent(GTK_WINDOW(parent_.Handle()));
         return;
     }
-    leFromArea.SetText(query.from);
-    leToArea.SetText(query.to);
+    const OpeningsQuery& query = *checked;
+    leFromArea.SetText(query.from.Text());
+    leToArea.SetText(query.to.Text());
     std::string failure;
     const std::optional<std::string> openingsReply = FetchFromWsprLive(
         BuildOpeningsRequest(query), failure, lbOpeningsCaption, kGetOpeningsCancelledText);
@@ -337,20 +339,20 @@ void TfrmOpenings::WatchRun() {
 }
 
 void TfrmOpenings::NotifyWatchedCell() {
-    const OpeningsResult& result = held_.kept.result;
+    const OpeningsResult& result = held_.kept->result;
     const OpeningsDirection direction = OpeningsDirectionAt(cbOpeningsDirection.ItemIndex());
     const int hour = UtcHourOf(UnixNow());
     const OpeningsCell cell =
         OpeningsCellAt(result, direction, watchedBand_, hour,
                        OffsetsOf({station_.Get(), station_.MarginOffset(), measured_},
                                  chkMeasuredStation.Checked()),
-                       ComparisonTenseAt(held_.kept.arrived, UnixNow()));
+                       ComparisonTenseAt(held_.kept->arrived, UnixNow()));
     WatchedCell seen;
     seen.band = watchedBand_;
     seen.hour = hour;
     seen.direction = direction;
-    seen.from = result.from;
-    seen.to = result.to;
+    seen.from = result.from.Text();
+    seen.to = result.to.Text();
     seen.mode = station_.Get().mode;
     seen.verdict = WatchVerdictOf(cell);
     seen.usual = NowAgainstUsualAt(result, direction, watchedBand_, hour);
@@ -401,7 +403,7 @@ void TfrmOpenings::ShowResult(KeptOpenings kept, bool saved, bool keepSelection)
         return;
     }
     const OpeningsPlace first =
-        FirstOpeningsPlace(held_.kept.result, OpeningsDirectionAt(cbOpeningsDirection.ItemIndex()),
+        FirstOpeningsPlace(held_.kept->result, OpeningsDirectionAt(cbOpeningsDirection.ItemIndex()),
                            UtcHourOf(UnixNow()));
     // Selecting raises the grid's select event, whose handler shows the view.
     const gtkpp::CellGrid::Place place{static_cast<int>(first.band), first.hour};
@@ -416,8 +418,8 @@ bool TfrmOpenings::ShowKeptResult() {
     if (downloads_.Waiting()) {
         return false;
     }
-    const std::optional<std::string> from = LocatorArea(leFromArea.Text());
-    const std::optional<std::string> to = LocatorArea(leToArea.Text());
+    const std::optional<LocatorArea> from = LocatorArea::Of(leFromArea.Text());
+    const std::optional<LocatorArea> to = LocatorArea::Of(leToArea.Text());
     if (!from || !to) {
         return false;
     }
@@ -436,10 +438,10 @@ void TfrmOpenings::AreasChanged() {
     if (ShowKeptResult() || downloads_.Waiting()) {
         return;
     }
-    const std::optional<std::string> from = LocatorArea(leFromArea.Text());
-    const std::optional<std::string> to = LocatorArea(leToArea.Text());
+    const std::optional<LocatorArea> from = LocatorArea::Of(leFromArea.Text());
+    const std::optional<LocatorArea> to = LocatorArea::Of(leToArea.Text());
     const bool shownAreas = held_.kind == OpeningsHeld::Kind::Result && from && to &&
-                            held_.kept.result.from == *from && held_.kept.result.to == *to;
+                            held_.kept->result.from == *from && held_.kept->result.to == *to;
     if (!shownAreas) {
         held_ = OpeningsHeld::NoneYet();
     }
@@ -528,13 +530,13 @@ void TfrmOpenings::chkMeasuredStationToggle() {
 
 void TfrmOpenings::ShowKeptMeasurement() {
     measured_ = {};
-    const std::optional<std::string> square = LocatorArea(leFromArea.Text());
+    const std::optional<LocatorArea> square = LocatorArea::Of(leFromArea.Text());
     const std::string callsign = AsciiUpper(leMyCall.Text());
     if (!square || callsign.empty()) {
         return;
     }
     if (std::optional<KeptStation> kept = KeptStationFor(
-            callsign, *square, NeighbourRadiusAt(cbNeighbourRadius.ItemIndex()).km)) {
+            callsign, square->Text(), NeighbourRadiusAt(cbNeighbourRadius.ItemIndex()).km)) {
         measured_.kind = MeasurementHeld::Kind::Measured;
         measured_.kept = std::move(*kept);
         measured_.saved = true;

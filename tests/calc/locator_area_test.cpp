@@ -18,8 +18,10 @@ TEST(LocatorAreaTest, AFieldOrASquareIsUpperCasedAndASubsquareCutToItsSquare) {
         {"fn42HN", "FN42"}, {"RR99xx", "RR99"}, {"AA00aa", "AA00"},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(LocatorArea(c.text), std::optional<std::string>(c.area)) << c.text;
-        EXPECT_EQ(CheckedLocatorArea(c.text), c.area) << c.text;
+        const std::optional<LocatorArea> area = LocatorArea::Of(c.text);
+        ASSERT_TRUE(area) << c.text;
+        EXPECT_EQ(area->Text(), c.area) << c.text;
+        EXPECT_EQ(LocatorArea::Checked(c.text), *area) << c.text;
     }
 }
 
@@ -56,7 +58,14 @@ TEST(LocatorAreaTest, AnyOtherTextIsNoLocator) {
         "FN42\n1",
     };
     for (const std::string& text : refused) {
-        EXPECT_EQ(LocatorArea(text), std::nullopt) << text;
+        EXPECT_EQ(LocatorArea::Of(text), std::nullopt) << text;
+    }
+}
+
+TEST(LocatorAreaTest, OtherTextsNameNoArea) {
+    for (const char* text : {"", "J", "JOx", "FN4", "FN42h", "FN42hz", "SA", "AS", "ZZ", "F N",
+                             "4F", "FNA2", "FN4a", "FN42 ", "\xc3\x84O"}) {
+        EXPECT_FALSE(LocatorArea::Of(text)) << text;
     }
 }
 
@@ -72,7 +81,7 @@ TEST(LocatorAreaTest, TheErrorQuotesTheTextAsTypedAndCutsALongOne) {
     };
     for (const auto& c : cases) {
         try {
-            CheckedLocatorArea(c.text);
+            LocatorArea::Checked(c.text);
             ADD_FAILURE() << "no error for " << c.text;
         } catch (const LocatorError& error) {
             EXPECT_EQ(error.what(),

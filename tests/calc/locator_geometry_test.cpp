@@ -13,6 +13,11 @@
 
 namespace {
 
+// The area of a text that names one.
+GlobeArea AreaOf(const char* typed) {
+    return AreaOfLocator(LocatorArea::Checked(typed));
+}
+
 struct AreaCase {
     const char* locator;
     double south, west, width, height;
@@ -25,26 +30,18 @@ TEST(LocatorGeometryTest, AFieldOrSquareHasItsCornerAndSize) {
         {"RR99", 89, 178, 2, 1},   {"fn42hn", 42, -72, 2, 1},
     };
     for (const AreaCase& c : cases) {
-        const auto area = AreaOfLocator(c.locator);
-        ASSERT_TRUE(area) << c.locator;
-        EXPECT_EQ(area->southWest.lat, c.south) << c.locator;
-        EXPECT_EQ(area->southWest.lon, c.west) << c.locator;
-        EXPECT_EQ(area->width, c.width) << c.locator;
-        EXPECT_EQ(area->height, c.height) << c.locator;
+        const GlobeArea area = AreaOf(c.locator);
+        EXPECT_EQ(area.southWest.lat, c.south) << c.locator;
+        EXPECT_EQ(area.southWest.lon, c.west) << c.locator;
+        EXPECT_EQ(area.width, c.width) << c.locator;
+        EXPECT_EQ(area.height, c.height) << c.locator;
     }
-    EXPECT_EQ(AreaOfLocator("fn42")->name, "FN42");
-    EXPECT_EQ(AreaOfLocator("FN42hn")->name, "FN42");
-    EXPECT_EQ(AreaOfLocator("FN42")->Centre().lon, -71);
-    EXPECT_EQ(AreaOfLocator("FN42")->Centre().lat, 42.5);
-    EXPECT_EQ(AreaOfLocator("JO")->Centre().lon, 10);
-    EXPECT_EQ(AreaOfLocator("JO")->Centre().lat, 55);
-}
-
-TEST(LocatorGeometryTest, OtherTextsNameNoArea) {
-    for (const char* text : {"", "J", "JOx", "FN4", "FN42h", "FN42hz", "SA", "AS", "ZZ", "F N",
-                             "4F", "FNA2", "FN4a", "FN42 ", "\xc3\x84O"}) {
-        EXPECT_FALSE(AreaOfLocator(text)) << text;
-    }
+    EXPECT_EQ(AreaOf("fn42").name, "FN42");
+    EXPECT_EQ(AreaOf("FN42hn").name, "FN42");
+    EXPECT_EQ(AreaOf("FN42").Centre().lon, -71);
+    EXPECT_EQ(AreaOf("FN42").Centre().lat, 42.5);
+    EXPECT_EQ(AreaOf("JO").Centre().lon, 10);
+    EXPECT_EQ(AreaOf("JO").Centre().lat, 55);
 }
 
 struct PathCase {
@@ -60,8 +57,7 @@ void PrintTo(const PathCase& c, std::ostream* out) {
 class PathTextTest : public testing::TestWithParam<PathCase> {};
 
 TEST_P(PathTextTest, GivesDistanceAndHeadingsBetweenTheCentres) {
-    EXPECT_EQ(PathText(*AreaOfLocator(GetParam().from), *AreaOfLocator(GetParam().to)),
-              GetParam().text);
+    EXPECT_EQ(PathText(AreaOf(GetParam().from), AreaOf(GetParam().to)), GetParam().text);
 }
 
 // The expected figures were computed apart from this code, by the haversine formula for the
@@ -147,16 +143,16 @@ void ExpectOnTheShortPath(const GeoPoint& from, const GeoPoint& to, size_t expec
 }
 
 TEST(LocatorGeometryTest, TheShortPathBendsAlongTheGreatCircle) {
-    ExpectOnTheShortPath(AreaOfLocator("FN42")->Centre(), AreaOfLocator("JO")->Centre(), 1);
-    ExpectOnTheShortPath(AreaOfLocator("JO22")->Centre(), AreaOfLocator("PM95")->Centre(), 1);
+    ExpectOnTheShortPath(AreaOf("FN42").Centre(), AreaOf("JO").Centre(), 1);
+    ExpectOnTheShortPath(AreaOf("JO22").Centre(), AreaOf("PM95").Centre(), 1);
 }
 
 TEST(LocatorGeometryTest, TheShortPathSplitsWhereItCrosses180Degrees) {
     for (const auto& [from, to] :
          {std::pair{"PM95", "CN87"}, std::pair{"CN87", "PM95"}, std::pair{"BL11", "RL88"}}) {
         SCOPED_TRACE(std::string(from) + " to " + to);
-        const GeoPoint a = AreaOfLocator(from)->Centre();
-        const GeoPoint b = AreaOfLocator(to)->Centre();
+        const GeoPoint a = AreaOf(from).Centre();
+        const GeoPoint b = AreaOf(to).Centre();
         ExpectOnTheShortPath(a, b, 2);
         const auto pieces = GreatCirclePieces(a, b);
         const GeoPoint end = pieces[0].back();
@@ -174,8 +170,8 @@ TEST(LocatorGeometryTest, TheSameCentreIsOnePoint) {
 }
 
 TEST(LocatorGeometryTest, TheWayToTheAntipodeLeavesNorthAndArrives) {
-    const GeoPoint from = AreaOfLocator("AA")->Centre();
-    const GeoPoint to = AreaOfLocator("JR")->Centre();
+    const GeoPoint from = AreaOf("AA").Centre();
+    const GeoPoint to = AreaOf("JR").Centre();
     const auto pieces = GreatCirclePieces(from, to);
     ASSERT_GE(pieces.front().size(), 2u);
     EXPECT_GT(pieces.front()[1].lat, from.lat);

@@ -146,4 +146,23 @@ TEST(MarginSpreadTest, OneSpotIsNotSaidAsSpots) {
     }
 }
 
+// The one rule every reader of figures keeps, at its edges.
+TEST(MarginSpreadTest, AFiguresRowNeedsAnHourOfTheDaySpotsAndItsPercentilesInOrder) {
+    const struct {
+        int hour;
+        HourFigures figures;
+        bool taken;
+    } cases[] = {
+        {0, {1, -5, -5, -5}, true}, {23, {3, -9, -5, 2}, true}, {-1, {1, 0, 0, 0}, false},
+        {24, {1, 0, 0, 0}, false},  {12, {0, 0, 0, 0}, false},  {12, {-1, 0, 0, 0}, false},
+        {12, {2, 1, 0, 2}, false},   // the 10th percentile above the median
+        {12, {2, -2, 3, 2}, false},  // the median above the 90th
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(IsFiguresRow(c.hour, c.figures), c.taken)
+            << c.hour << " " << c.figures.count << " " << c.figures.p10 << " " << c.figures.median
+            << " " << c.figures.p90;
+    }
+}
+
 }  // namespace

@@ -133,4 +133,29 @@ TEST(CellGridCornerTest, UpAndDownPointTheirWayInTheTopRightCorner) {
     gtk_widget_destroy(window);
 }
 
+// The row labels are measured once per font and shape, and again when either changes: the cells
+// begin after the widest label as it is drawn now.
+TEST_F(CellGridTest, TheCellsBeginAfterTheWidestLabelInTheFontOfTheMoment) {
+    const auto firstCellLeft = [&] {
+        double x = 0;
+        double y = 0;
+        grid.CentreOf({0, 0}, x, y);
+        for (double left = 0; left < x; ++left) {
+            if (grid.PlaceAt(left, y)) {
+                return left;
+            }
+        }
+        return x;
+    };
+    const double shortLabels = firstCellLeft();
+    EXPECT_EQ(firstCellLeft(), shortLabels);
+    grid.SetShape({"A", "A longer label", "C"}, 4, 2);
+    const double longLabel = firstCellLeft();
+    EXPECT_GT(longLabel, shortLabels);
+    PangoFontDescription* large = pango_font_description_from_string("Sans 20");
+    gtk_widget_modify_font(area, large);
+    pango_font_description_free(large);
+    EXPECT_GT(firstCellLeft(), longLabel);
+}
+
 }  // namespace

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -15,8 +16,6 @@
 
 namespace {
 
-using gtkpp::MapBox;
-using gtkpp::MapScene;
 using gtkpp::Rgb;
 using gtkpp::WorldImages;
 using gtkpp::WorldPicture;
@@ -133,6 +132,37 @@ TEST_F(PlainPictures, ANewSizeIsScaledAgain) {
     const DrawnMap large(picture, 720, 360, HalfDay());
     EXPECT_TRUE(Near(large.At(700, 350), kNight));
     EXPECT_TRUE(Near(large.At(10, 350), kDay));
+}
+
+// A new height alone, the width as it was, is a new size too.
+TEST_F(PlainPictures, ANewHeightAloneIsScaledAgain) {
+    const WorldImages images(DayFile(), NightFile());
+    WorldPicture picture(images);
+    MapScene northDay;
+    northDay.daylight = {255, 255, 255, 255, 0, 0, 0, 0};
+    northDay.daylightWidth = 4;
+    northDay.daylightHeight = 2;
+    { const DrawnMap low(picture, 360, 180, northDay); }
+    const DrawnMap square(picture, 360, 360, northDay);
+    EXPECT_TRUE(Near(square.At(180, 10), kDay));
+    EXPECT_TRUE(Near(square.At(180, 350), kNight));
+}
+
+// The blended picture is kept for the daylight it shows: another daylight is blended again, the
+// same one drawn again looks the same.
+TEST_F(PlainPictures, ANewDaylightIsBlendedAgain) {
+    const WorldImages images(DayFile(), NightFile());
+    WorldPicture picture(images);
+    MapScene eastDay = HalfDay();
+    std::reverse(eastDay.daylight.begin(), eastDay.daylight.end());
+    { const DrawnMap westDay(picture, 360, 180, HalfDay()); }
+    for (int drawing = 0; drawing < 2; ++drawing) {
+        const DrawnMap map(picture, 360, 180, eastDay);
+        EXPECT_TRUE(Near(map.At(45, 90), kNight)) << drawing;
+        EXPECT_TRUE(Near(map.At(315, 90), kDay)) << drawing;
+    }
+    const DrawnMap westAgain(picture, 360, 180, HalfDay());
+    EXPECT_TRUE(Near(westAgain.At(45, 90), kDay));
 }
 
 TEST_F(PlainPictures, OnePictureMissingMeansThePlainMap) {

@@ -2,7 +2,8 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # check-layers.sh on scratch trees: a tree that keeps the layers passes, and each kind of crossing
 # (libcurl's header outside src/net/*.cpp, libnotify's outside src/gtkpp/*.cpp, one source
-# including the other, the core including a source) fails with a line naming the file.
+# including the other, the core including a source, the GTK layer or the map's plain values
+# including the core) fails with a line naming the file.
 # Usage: check_layers_test.sh SOURCE_DIR
 set -u
 
@@ -20,10 +21,13 @@ trap 'rm -rf "$scratch"' EXIT
 # A small tree that keeps every rule.
 make_tree() {
     rm -rf "$scratch/src"
-    mkdir -p "$scratch/src/text" "$scratch/src/spotlog" "$scratch/src/net" \
-        "$scratch/src/sources/wsprnet" "$scratch/src/sources/wspr_live" "$scratch/src/gtkpp" \
-        "$scratch/src/ui"
+    mkdir -p "$scratch/src/text" "$scratch/src/map" "$scratch/src/calc" "$scratch/src/spotlog" \
+        "$scratch/src/net" "$scratch/src/sources/wsprnet" "$scratch/src/sources/wspr_live" \
+        "$scratch/src/gtkpp" "$scratch/src/ui"
     printf '#include <string>\n' >"$scratch/src/text/utf8.h"
+    printf '#include <vector>\n' >"$scratch/src/map/map_scene.h"
+    printf '#include "map/map_scene.h"\n#include "text/utf8.h"\n' >"$scratch/src/calc/path_map.h"
+    printf '#include "map/map_scene.h"\n' >"$scratch/src/gtkpp/world_map.h"
     printf '#include "text/utf8.h"\n' >"$scratch/src/spotlog/spot_lines.h"
     printf '#include <curl/curl.h>\n#include "net/http_client.h"\n' >"$scratch/src/net/http_client.cpp"
     printf '#include <string>\n#include "text/utf8.h"\n' >"$scratch/src/net/http_client.h"
@@ -79,6 +83,10 @@ check "the spot log including a source" spotlog/spot_lines.h \
     '#include "sources/spot_sources.h"' "but spotlog/ may not include sources/"
 check "the spot log including the transport" spotlog/spot_lines.h '#include "net/http_client.h"' \
     "but spotlog/ may not include net/"
+check "the map's plain values including the core" map/map_scene.h '#include "calc/path_map.h"' \
+    "but map/ may not include calc/"
+check "the GTK layer including the core" gtkpp/world_map.h '#include "calc/path_map.h"' \
+    "but gtkpp/ may not include calc/"
 
 if [ $failures -ne 0 ]; then
     echo "$failures check(s) failed" >&2

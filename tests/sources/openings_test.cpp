@@ -6,17 +6,22 @@
 
 #include <string>
 
+#include "support/sources/band_rows.h"
+
 namespace {
 
-constexpr std::size_t k20m = 7;  // kBands' index
-constexpr std::size_t k40m = 5;
-constexpr std::size_t kLf = 0;
+constexpr std::size_t k20m = BandRow("20m");
+constexpr std::size_t k40m = BandRow("40m");
+constexpr std::size_t kLf = BandRow("LF");
+
+// FN42 and JO without spots.
+OpeningsResult NoSpots() {
+    return {LocatorArea::Checked("FN42"), LocatorArea::Checked("JO")};
+}
 
 // FN42 and JO over the last 30 days: 20m at 14 UTC both ways, 40m at 21 UTC from FN42 only.
 OpeningsResult AResult() {
-    OpeningsResult result;
-    result.from = "FN42";
-    result.to = "JO";
+    OpeningsResult result = NoSpots();
     result.figures[k20m][0][14] = {11, -82, -74, -66};
     result.figures[k20m][1][14] = {4, -70, -65, -60};
     result.figures[k40m][0][21] = {3, -70, -61, -55};
@@ -171,7 +176,7 @@ TEST(OpeningsDescriptionTest, ListsTheCellsWithSpotsBandsFirstThenHours) {
               "margin 0 dB)\n"
               "20m 14 UTC, both ways: maybe (FN42 to JO: 11 spots, median margin 3 dB; JO to FN42: "
               "4 spots, median margin 12 dB)");
-    EXPECT_EQ(OpeningsDescription(OpeningsResult{}, OpeningsDirection::BothWays, kTyped), "");
+    EXPECT_EQ(OpeningsDescription(NoSpots(), OpeningsDirection::BothWays, kTyped), "");
 }
 
 TEST(OpeningsCaptionTest, CountsEachWayAndNamesTheSpan) {
@@ -280,8 +285,7 @@ TEST(FirstOpeningsPlaceTest, TheCurrentHourInTheFirstBandWithSpotsThenTheFirstSp
         EXPECT_EQ(FirstOpeningsPlace(result, c.direction, c.currentHour), c.place)
             << static_cast<int>(c.direction) << " " << c.currentHour;
     }
-    EXPECT_EQ(FirstOpeningsPlace(OpeningsResult{}, OpeningsDirection::BothWays, 9),
-              (OpeningsPlace{0, 9}));
+    EXPECT_EQ(FirstOpeningsPlace(NoSpots(), OpeningsDirection::BothWays, 9), (OpeningsPlace{0, 9}));
 }
 
 TEST(OpeningsListsTest, SpansAndDirectionsFollowTheirListsOrder) {

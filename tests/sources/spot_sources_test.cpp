@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "support/sources/band_rows.h"
+
 namespace {
 
 using Lines = std::vector<std::string>;
@@ -20,7 +22,7 @@ TEST(SpotSourcesTest, TheSourceListsItemsAreWsprNetThenWsprLive) {
 TEST(SpotSourcesTest, EachSourceGetsItsOwnRequest) {
     const SpotSources sources(SpotDatabase{"127.0.0.1", 8080});
     std::string refusal = "stale";
-    const SpotQueryFields fields{8, 0, "k1abc", "qq9zz/2"};
+    const SpotQueryFields fields{BandItem("20m"), 0, "k1abc", "qq9zz/2"};
 
     const auto legacy = sources.Request({SpotSource::WsprNet, fields}, refusal);
     ASSERT_TRUE(legacy);

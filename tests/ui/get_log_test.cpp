@@ -13,6 +13,7 @@
 #include "main_window_fixture.h"
 #include "support/net/fake_spot_server.h"
 #include "support/net/spot_page.h"
+#include "support/sources/band_rows.h"
 
 namespace {
 
@@ -85,7 +86,7 @@ TEST_F(GetLogTest, DefaultFieldsSendExactlyTheQueryRequest) {
 
 TEST_F(GetLogTest, QueryFollowsTheBandLinesAndCallsignFields) {
     server.Reply(FakeSpotServer::Ok200(""));
-    frm->cbBand.SetItemIndex(8);
+    frm->cbBand.SetItemIndex(BandItem("20m"));
     frm->cbLines.SetItemIndex(7);
     frm->leSpotterCS1.SetText("EA8/QQ1XYZ");
     frm->leSpotterCS.SetText("qq9zz/2/p");

@@ -14,6 +14,8 @@
 #include <optional>
 #include <string>
 
+#include "support/sources/band_rows.h"
+
 namespace {
 
 bool Same(const KeptOpenings& a, const KeptOpenings& b) {
@@ -23,13 +25,14 @@ bool Same(const KeptOpenings& a, const KeptOpenings& b) {
 }
 
 KeptOpenings Result(const char* from, const char* to, int span, int count) {
-    KeptOpenings kept;
-    kept.result.from = from;
-    kept.result.to = to;
-    kept.result.span = span;
-    kept.arrived = 1797264900;
-    kept.result.figures[7][0][14] = {count, -5, 3, 11};
+    KeptOpenings kept{{LocatorArea::Checked(from), LocatorArea::Checked(to), span}, 1797264900};
+    kept.result.figures[BandRow("20m")][0][14] = {count, -5, 3, 11};
     return kept;
+}
+
+// What is kept for the areas the two texts name.
+std::optional<KeptOpenings> KeptFor(const char* from, const char* to, int span) {
+    return KeptOpeningsFor(LocatorArea::Checked(from), LocatorArea::Checked(to), span);
 }
 
 // XDG_CACHE_HOME pointed at a scratch folder for the life of the test.
@@ -68,17 +71,17 @@ TEST_F(KeptOpeningsStoreTest, AResultKeptByAKilledProcessIsThereForTheNext) {
     ASSERT_EQ(waitpid(child, &status, 0), child);
     ASSERT_TRUE(WIFSIGNALED(status));
     ASSERT_EQ(WTERMSIG(status), SIGKILL);
-    const auto kept = KeptOpeningsFor("FN42", "JO", 2);
+    const auto kept = KeptFor("FN42", "JO", 2);
     ASSERT_TRUE(kept);
     EXPECT_TRUE(Same(*kept, Result("FN42", "JO", 2, 11)));
-    EXPECT_FALSE(KeptOpeningsFor("FN42", "JO", 1));  // another span
-    EXPECT_FALSE(KeptOpeningsFor("JO", "FN42", 2));  // the other way round
+    EXPECT_FALSE(KeptFor("FN42", "JO", 1));  // another span
+    EXPECT_FALSE(KeptFor("JO", "FN42", 2));  // the other way round
 }
 
 TEST_F(KeptOpeningsStoreTest, ANewResultReplacesTheKeptOne) {
     ASSERT_TRUE(KeepOpenings(Result("FN42", "JO", 2, 11)));
     ASSERT_TRUE(KeepOpenings(Result("FN42", "JO", 2, 12)));
-    EXPECT_EQ(KeptOpeningsFor("FN42", "JO", 2)->result.figures[7][0][14].count, 12);
+    EXPECT_EQ(KeptFor("FN42", "JO", 2)->result.figures[BandRow("20m")][0][14].count, 12);
 }
 
 TEST_F(KeptOpeningsStoreTest, CutSpoiltEmptyAndForeignFilesShowNothingAndLoseNothingElse) {
@@ -95,26 +98,29 @@ TEST_F(KeptOpeningsStoreTest, CutSpoiltEmptyAndForeignFilesShowNothingAndLoseNot
     for (const std::string& content : spoilt) {
         std::ofstream(File("FN42-JO-30days.openings"), std::ios::binary | std::ios::trunc)
             << content;
-        EXPECT_FALSE(KeptOpeningsFor("FN42", "JO", 2)) << content.substr(0, 80);
-        EXPECT_EQ(KeptOpeningsFor("FN42", "PM95", 2)->result.figures[7][0][14].count, 5);
+        EXPECT_FALSE(KeptFor("FN42", "JO", 2)) << content.substr(0, 80);
+        EXPECT_EQ(KeptFor("FN42", "PM95", 2)->result.figures[BandRow("20m")][0][14].count, 5);
     }
     // The next result takes the spoilt file's place.
     ASSERT_TRUE(KeepOpenings(Result("FN42", "JO", 2, 13)));
-    EXPECT_EQ(KeptOpeningsFor("FN42", "JO", 2)->result.figures[7][0][14].count, 13);
+    EXPECT_EQ(KeptFor("FN42", "JO", 2)->result.figures[BandRow("20m")][0][14].count, 13);
 }
 
 TEST_F(KeptOpeningsStoreTest, AFolderThatCannotBeWrittenLosesOnlyTheKeeping) {
     // A plain file where the program's folder should be: no folder can be made there.
     std::ofstream(scratch_ / "linkwise") << "not a folder\n";
     EXPECT_FALSE(KeepOpenings(Result("FN42", "JO", 2, 11)));
-    EXPECT_FALSE(KeptOpeningsFor("FN42", "JO", 2));
+    EXPECT_FALSE(KeptFor("FN42", "JO", 2));
     EXPECT_TRUE(std::filesystem::is_regular_file(scratch_ / "linkwise"));
 }
 
+// Only a checked area names a file: a text that names none makes no area, and an area typed in
+// lower case names the file of the area as shown.
 TEST_F(KeptOpeningsStoreTest, AreasNotAsShownNeitherKeepNorRead) {
-    EXPECT_FALSE(KeepOpenings(Result("../x", "JO", 2, 11)));
-    EXPECT_FALSE(KeptOpeningsFor("fn42", "JO", 2));
-    EXPECT_FALSE(std::filesystem::exists(scratch_ / "x"));
+    EXPECT_FALSE(LocatorArea::Of("../x"));
+    ASSERT_TRUE(KeepOpenings(Result("fn42", "JO", 2, 11)));
+    EXPECT_TRUE(std::filesystem::is_regular_file(File("FN42-JO-30days.openings")));
+    EXPECT_EQ(KeptFor("fn42", "jo", 2)->result.figures[BandRow("20m")][0][14].count, 11);
 }
 
 }  // namespace

@@ -28,12 +28,10 @@ TEST(OpeningsView, UtcHourOfATime) {
 
 TEST(OpeningsView, TheCaptionSaysWhatTheWindowHolds) {
     OpeningsChoices choices;
-    choices.from = "fn42hn";
-    choices.to = "ja";
-    KeptOpenings kept;
-    kept.result.from = "FN42";
-    kept.result.to = "JA";
-    kept.arrived = 1728050400;  // 2024-10-04 14:00 UTC
+    choices.from = LocatorArea::Of("fn42hn");
+    choices.to = LocatorArea::Of("ja");
+    const KeptOpenings kept{{LocatorArea::Checked("FN42"), LocatorArea::Checked("JA")},
+                            1728050400};  // 2024-10-04 14:00 UTC
     const Station station;
     const MeasurementHeld notMeasured;
     const StationJudged mine{station, 0, notMeasured};
@@ -58,7 +56,7 @@ TEST(OpeningsView, TheCaptionSaysWhatTheWindowHolds) {
         EXPECT_EQ(!view.cells.empty(), c.grid) << c.caption;
         EXPECT_EQ(view.currentHour, 14);
     }
-    choices.to = "J";
+    choices.to = LocatorArea::Of("J");
     EXPECT_EQ(OpeningsViewOf(OpeningsHeld::NoneYet(), mine, choices, 0).caption, "");
 }
 

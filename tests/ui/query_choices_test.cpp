@@ -10,6 +10,7 @@
 #include "main_window_fixture.h"
 #include "sources/bands.h"
 #include "support/net/fake_spot_server.h"
+#include "support/sources/band_rows.h"
 
 namespace {
 
@@ -48,7 +49,7 @@ TEST_F(QueryChoicesTest, EveryBandItemSendsItsValue) {
     for (std::size_t i = 0; i < kBands.size(); ++i) {
         frm->cbBand.SetItemIndex(static_cast<int>(i) + 1);
         EXPECT_EQ(frm->cbBand.Text(), kBands[i].label);
-        EXPECT_EQ(SentRequestLine(), RequestLine(std::string(kBands[i].wsprNet), "100"))
+        EXPECT_EQ(SentRequestLine(), RequestLine(std::string(kBands[i].wsprNet.value()), "100"))
             << kBands[i].label;
     }
 }
@@ -66,7 +67,7 @@ TEST_F(QueryChoicesTest, EveryLineCountItemSendsItsValue) {
 TEST_F(QueryChoicesTest, TypedTextSendsAnEmptyValueEvenWhenItNamesAnItem) {
     frm->cbBand.SetText("20m");
     EXPECT_EQ(SentRequestLine(), RequestLine("", "100"));
-    frm->cbBand.SetItemIndex(8);
+    frm->cbBand.SetItemIndex(BandItem("20m"));
     frm->cbLines.SetText("50");
     EXPECT_EQ(SentRequestLine(), RequestLine("20", ""));
 }

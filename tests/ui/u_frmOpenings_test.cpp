@@ -10,22 +10,19 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
-#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "calc/path_map.h"
 #include "main_window_fixture.h"
 #include "sources/stream_lines.h"
-#include "support/clickhouse/clickhouse_server.h"
-#include "support/clickhouse/test_certificates.h"
-#include "support/clickhouse/tls_front.h"
+#include "support/clickhouse/wspr_live_servers.h"
 #include "support/clickhouse/wspr_rx_table.h"
 #include "support/dbus/notification_service.h"
 #include "support/dbus/session_bus.h"
 #include "support/gtk/gtk_events.h"
-#include "support/net/fake_spot_server.h"
-#include "ui/path_map.h"
+#include "support/sources/band_rows.h"
 #include "ui/u_frmOpenings.h"
 
 namespace {
@@ -34,8 +31,9 @@ using Clock = std::chrono::steady_clock;
 
 constexpr int kWspr = 0;  // the mode list's items
 constexpr int kCw = 4;
-constexpr int k20mListIndex = 8;  // the band list's item
-constexpr int k20mRow = 7;        // the grid's row
+constexpr int k20mListIndex = BandItem("20m");             // the band list's item
+constexpr int k20mRow = static_cast<int>(BandRow("20m"));  // the grid's row
+constexpr int k40mRow = static_cast<int>(BandRow("40m"));
 // What the openings query holds in its request.
 const std::string kOpeningsQuery = "SELECT%20band%2C";
 
@@ -81,23 +79,6 @@ std::vector<WsprRxRow> OpeningsRows() {
     };
 }
 
-// The CA, ClickHouse with its rows and the TLS fronts: made once for all tests of the binary.
-struct Servers {
-    TestCertificates certificates;
-    ClickHouseServer clickHouse;
-    std::unique_ptr<TlsFront> clickHouseFront;
-    FakeSpotServer fake;
-    std::unique_ptr<TlsFront> fakeFront;
-    std::string authority = ReadTextFile(certificates.CaFile());
-
-    Servers() {
-        CreateWsprRxTable(clickHouse);
-        InsertWsprRxRows(clickHouse, OpeningsRows());
-        clickHouseFront = std::make_unique<TlsFront>(certificates, clickHouse.HttpPort());
-        fakeFront = std::make_unique<TlsFront>(certificates, fake.Port());
-    }
-};
-
 // The queries the server has begun since it started, reading this one included.
 long QueriesBegun(const ClickHouseServer& server) {
     return std::stol(
@@ -106,7 +87,7 @@ long QueriesBegun(const ClickHouseServer& server) {
 
 class OpeningsWindowTest : public MainWindowTest {
   protected:
-    static void SetUpTestSuite() { servers = new Servers; }
+    static void SetUpTestSuite() { servers = new WsprLiveServers(OpeningsRows()); }
     static void TearDownTestSuite() {
         delete servers;
         servers = nullptr;
@@ -169,13 +150,13 @@ class OpeningsWindowTest : public MainWindowTest {
     std::string Caption() const { return openings->lbOpeningsCaption.Text(); }
     std::string Description() const { return openings->pbOpeningsGrid.Description(); }
 
-    static Servers* servers;
+    static WsprLiveServers* servers;
     TfrmOpenings* openings = nullptr;
     Clock::time_point now = Clock::time_point() + std::chrono::hours(1);
     std::size_t fakeRequestsBefore = 0;
 };
 
-Servers* OpeningsWindowTest::servers = nullptr;
+WsprLiveServers* OpeningsWindowTest::servers = nullptr;
 
 TEST_F(OpeningsWindowTest, OneQueryGivesTheCaptionTheSelectedCellAndTheGridsDescription) {
     const struct {
@@ -251,23 +232,23 @@ TEST_F(OpeningsWindowTest, OneQueryGivesTheCaptionTheSelectedCellAndTheGridsDesc
 TEST_F(OpeningsWindowTest, TheGridDrawsEachCellByItsVerdict) {
     ASSERT_EQ(GetOpenings("FN42", "JO"), "");
     const gtkpp::CellGrid& grid = openings->pbOpeningsGrid;
-    ASSERT_EQ(grid.Rows(), 14);
+    ASSERT_EQ(grid.Rows(), static_cast<int>(kBands.size()));
     ASSERT_EQ(grid.Columns(), 24);
     EXPECT_EQ(grid.CellAt({k20mRow, 14}).fill, gtkpp::CellGrid::Fill::Solid);
-    EXPECT_EQ(grid.CellAt({5, 21}).fill, gtkpp::CellGrid::Fill::Hatched);
+    EXPECT_EQ(grid.CellAt({k40mRow, 21}).fill, gtkpp::CellGrid::Fill::Hatched);
     EXPECT_EQ(grid.CellAt({k20mRow, 13}).fill, gtkpp::CellGrid::Fill::Empty);
     EXPECT_EQ(grid.CellAt({k20mRow, 13}).text, "20m 13 UTC: no spots");
     EXPECT_EQ(grid.MarkedColumn(), 14);
     // The tooltip gives the hovered cell's text.
     double x = 0;
     double y = 0;
-    grid.CentreOf({5, 21}, x, y);
+    grid.CentreOf({k40mRow, 21}, x, y);
     EXPECT_EQ(grid.TooltipAt(x, y),
               "40m 21 UTC, both ways: not known (FN42 to JO: 1 spot, median margin 16 dB; JO to "
               "FN42: no spots)");
     // From me, the 40m cell has its verdict.
     openings->cbOpeningsDirection.SetItemIndex(0);
-    EXPECT_EQ(grid.CellAt({5, 21}).fill, gtkpp::CellGrid::Fill::Solid);
+    EXPECT_EQ(grid.CellAt({k40mRow, 21}).fill, gtkpp::CellGrid::Fill::Solid);
     EXPECT_EQ(grid.CellAt({k20mRow, 14}).text,
               "20m 14 UTC, FN42 to JO: 4 spots, median margin 3 dB, 80% between -3 and 20 dB: "
               "maybe");
@@ -319,17 +300,20 @@ TEST_F(OpeningsWindowTest, ArrowsMoveTheSelectionAndEnterSetsTheBand) {
     gtktest::PressKey(grid, GDK_KEY_Up);
     gtktest::PressKey(grid, GDK_KEY_Up);
     gtktest::PressKey(grid, GDK_KEY_Right);
-    EXPECT_EQ(Cell(), "40m 15 UTC: no spots");
+    const std::string twoUp(kBands[k20mRow - 2].label);
+    EXPECT_EQ(Cell(), twoUp + " 15 UTC: no spots");
     gtktest::PressKey(grid, GDK_KEY_Return);
-    EXPECT_EQ(frm->cbBand.Text(), "40m");
-    for (int i = 0; i < 30; ++i) {
+    EXPECT_EQ(frm->cbBand.Text(), twoUp);
+    for (std::size_t i = 0; i < kBands.size() + 24; ++i) {
         gtktest::PressKey(grid, GDK_KEY_Right);
         gtktest::PressKey(grid, GDK_KEY_Down);
     }
-    EXPECT_EQ(openings->pbOpeningsGrid.Selected(), (gtkpp::CellGrid::Place{13, 23}));
-    EXPECT_EQ(Cell(), "4m 23 UTC: no spots");
+    const int lastRow = static_cast<int>(kBands.size()) - 1;
+    const std::string lastBand(kBands.back().label);
+    EXPECT_EQ(openings->pbOpeningsGrid.Selected(), (gtkpp::CellGrid::Place{lastRow, 23}));
+    EXPECT_EQ(Cell(), lastBand + " 23 UTC: no spots");
     gtktest::PressKey(grid, GDK_KEY_KP_Enter);
-    EXPECT_EQ(frm->cbBand.Text(), "4m");
+    EXPECT_EQ(frm->cbBand.Text(), lastBand);
 
     double x = 0;
     double y = 0;
@@ -563,7 +547,7 @@ TEST_F(OpeningsWindowTest, ThePathMapFollowsTheAreasAndTheSelectedCellWithoutAQu
     EXPECT_EQ(openings->pbPathMap.Description(), openings->lbPathMap.Text());
     EXPECT_STREQ(atk_object_get_name(gtk_widget_get_accessible(openings->pbPathMap.Handle())),
                  "Path map");
-    const gtkpp::MapScene& scene = openings->pbPathMap.Scene();
+    const MapScene& scene = openings->pbPathMap.Scene();
     ASSERT_TRUE(scene.filledBox);
     EXPECT_EQ(scene.filledBox->southWest.lon, -72);
     EXPECT_EQ(scene.filledBox->width, 2);
@@ -571,7 +555,9 @@ TEST_F(OpeningsWindowTest, ThePathMapFollowsTheAreasAndTheSelectedCellWithoutAQu
     EXPECT_EQ(scene.outlinedBox->southWest.lat, 50);
     EXPECT_EQ(scene.outlinedBox->width, 20);
     EXPECT_EQ(scene.path.size(), 1u);
-    EXPECT_EQ(scene.daylight, PathMapFor("FN42", "JO", day + 14 * 3600 + 1800).scene.daylight);
+    EXPECT_EQ(scene.daylight,
+              PathMapFor(LocatorArea::Of("FN42"), LocatorArea::Of("JO"), day + 14 * 3600 + 1800)
+                  .scene.daylight);
 
     openings->leToArea.SetText("J");
     EXPECT_EQ(openings->lbPathMap.Text(), "");
@@ -585,8 +571,10 @@ TEST_F(OpeningsWindowTest, ThePathMapFollowsTheAreasAndTheSelectedCellWithoutAQu
     ASSERT_EQ(GetOpenings("FN42", "JO"), "");
     for (const int hour : {3, 21}) {
         openings->pbOpeningsGrid.Select({k20mRow, hour});
-        EXPECT_EQ(openings->pbPathMap.Scene().daylight,
-                  PathMapFor("FN42", "JO", day + hour * 3600 + 1800).scene.daylight)
+        EXPECT_EQ(
+            openings->pbPathMap.Scene().daylight,
+            PathMapFor(LocatorArea::Of("FN42"), LocatorArea::Of("JO"), day + hour * 3600 + 1800)
+                .scene.daylight)
             << hour;
     }
     gtktest::Flush();  // drawn on the screen too
@@ -624,7 +612,8 @@ TEST_F(OpeningsWindowTest, TheCurrentHourMovesOnWhenAnHourTurns) {
     openings->HourTurned();
     EXPECT_EQ(openings->pbOpeningsGrid.MarkedColumn(), 15);
     EXPECT_EQ(openings->pbPathMap.Scene().daylight,
-              PathMapFor("FN42", "JO", day + 15 * 3600 + 1800).scene.daylight);
+              PathMapFor(LocatorArea::Of("FN42"), LocatorArea::Of("JO"), day + 15 * 3600 + 1800)
+                  .scene.daylight);
     EXPECT_EQ(QueriesBegun(servers->clickHouse), queries + 1);  // only the count's own reading
 }
 

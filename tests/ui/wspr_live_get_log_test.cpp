@@ -13,13 +13,13 @@
 
 #include "main_window_fixture.h"
 #include "sources/stream_lines.h"
-#include "support/clickhouse/clickhouse_server.h"
-#include "support/clickhouse/test_certificates.h"
-#include "support/clickhouse/tls_front.h"
-#include "support/clickhouse/wspr_rx_table.h"
+#include "sources/wspr_live/hours.h"
+#include "sources/wspr_live/query.h"
+#include "support/clickhouse/wspr_live_servers.h"
 #include "support/gtk/gtk_events.h"
-#include "support/net/fake_spot_server.h"
 #include "support/net/one_connection_port.h"
+#include "support/sources/band_rows.h"
+#include "text/percent_encoding.h"
 
 namespace {
 
@@ -39,33 +39,18 @@ const std::string kSpotLineHours = "12 UTC: 1 spot, median margin 19 dB";
 const std::string kHoursQuery = "SELECT%20toHour";
 const std::string kHoursReply = "3\t4\t-60\t-58\t-50\n22\t10\t-60\t-56\t-52\n";
 
-// The CA, ClickHouse with its rows and the TLS fronts: made once for all tests of the binary.
-struct Servers {
-    TestCertificates certificates;
-    ClickHouseServer clickHouse;
-    std::unique_ptr<TlsFront> clickHouseFront;
-    FakeSpotServer fake;
-    std::unique_ptr<TlsFront> fakeFront;
-    std::string authority = ReadTextFile(certificates.CaFile());
-
-    Servers() {
-        CreateWsprRxTable(clickHouse);
-        InsertWsprRxRows(clickHouse, {
-                                         WsprRxRowAt(3, 14, "K1ABC", "QQ9ZZ/2"),
-                                         WsprRxRowAt(0, 14, "K1ABC", "W1AW"),
-                                         WsprRxRowAt(5, 7, "K1ABC", "QQ9ZZ/2"),
-                                         WsprRxRowAt(1, 14, "PA/K9X/P", "QQ9ZZ/2"),
-                                         WsprRxRowAt(4, -1, "G3ZZZ", "W1AW"),
-                                         WsprRxRowAt(2, 14, "G3ZZZ", "QQ9ZZ/2"),
-                                     });
-        clickHouseFront = std::make_unique<TlsFront>(certificates, clickHouse.HttpPort());
-        fakeFront = std::make_unique<TlsFront>(certificates, fake.Port());
-    }
-};
+// The spots in wspr.live's table, in an order of their own.
+std::vector<WsprRxRow> GetLogRows() {
+    return {
+        WsprRxRowAt(3, 14, "K1ABC", "QQ9ZZ/2"), WsprRxRowAt(0, 14, "K1ABC", "W1AW"),
+        WsprRxRowAt(5, 7, "K1ABC", "QQ9ZZ/2"),  WsprRxRowAt(1, 14, "PA/K9X/P", "QQ9ZZ/2"),
+        WsprRxRowAt(4, -1, "G3ZZZ", "W1AW"),    WsprRxRowAt(2, 14, "G3ZZZ", "QQ9ZZ/2"),
+    };
+}
 
 class WsprLiveGetLogTest : public MainWindowTest {
   protected:
-    static void SetUpTestSuite() { servers = new Servers; }
+    static void SetUpTestSuite() { servers = new WsprLiveServers(GetLogRows()); }
     static void TearDownTestSuite() {
         delete servers;
         servers = nullptr;
@@ -138,12 +123,12 @@ class WsprLiveGetLogTest : public MainWindowTest {
         return frm->lbHourChartCaption.IsVisible() ? frm->lbHourChartCaption.Text() : "(hidden)";
     }
 
-    static Servers* servers;
+    static WsprLiveServers* servers;
     Clock::time_point now = Clock::time_point() + std::chrono::hours(1);
     std::size_t fakeRequestsBefore = servers ? servers->fake.Requests().size() : 0;
 };
 
-Servers* WsprLiveGetLogTest::servers = nullptr;
+WsprLiveServers* WsprLiveGetLogTest::servers = nullptr;
 
 TEST_F(WsprLiveGetLogTest, TheQueryFieldsGiveTheNewestMatchingSpotsInOrder) {
     const struct {
@@ -161,25 +146,25 @@ TEST_F(WsprLiveGetLogTest, TheQueryFieldsGiveTheNewestMatchingSpotsInOrder) {
           SpotLineOfRowAt(3, "K1ABC", "QQ9ZZ/2"), SpotLineOfRowAt(2, "G3ZZZ", "QQ9ZZ/2"),
           SpotLineOfRowAt(1, "PA/K9X/P", "QQ9ZZ/2"), SpotLineOfRowAt(0, "K1ABC", "W1AW")}},
         // 20m for the reporter as the window starts with it, in lower case with a "/"
-        {8,
+        {BandItem("20m"),
          "",
          "qq9zz/2",
          3,
          {SpotLineOfRowAt(3, "K1ABC", "QQ9ZZ/2"), SpotLineOfRowAt(2, "G3ZZZ", "QQ9ZZ/2"),
           SpotLineOfRowAt(1, "PA/K9X/P", "QQ9ZZ/2")}},
-        {8,
+        {BandItem("20m"),
          "k1abc",
          "",
          3,
          {SpotLineOfRowAt(3, "K1ABC", "QQ9ZZ/2"), SpotLineOfRowAt(0, "K1ABC", "W1AW")}},
-        {1, "", "", 3, {SpotLineOfRowAt(4, "G3ZZZ", "W1AW")}},  // LF
+        {BandItem("LF"), "", "", 3, {SpotLineOfRowAt(4, "G3ZZZ", "W1AW")}},
         {0,
          "",
          "QQ9ZZ/2",
          0 /* 25 */,
          {SpotLineOfRowAt(5, "K1ABC", "QQ9ZZ/2"), SpotLineOfRowAt(3, "K1ABC", "QQ9ZZ/2"),
           SpotLineOfRowAt(2, "G3ZZZ", "QQ9ZZ/2"), SpotLineOfRowAt(1, "PA/K9X/P", "QQ9ZZ/2")}},
-        {12, "", "", 3, {}},  // 10m: nobody
+        {BandItem("10m"), "", "", 3, {}},  // nobody
     };
     for (const auto& c : cases) {
         frm->cbBand.SetItemIndex(c.band);
@@ -195,7 +180,7 @@ TEST_F(WsprLiveGetLogTest, TheQueryFieldsGiveTheNewestMatchingSpotsInOrder) {
 
 // The whole use: a reporter's spots on 20m, one picked up: the fields fill and the verdict shows.
 TEST_F(WsprLiveGetLogTest, ASpotFromWsprLiveIsPickedUpLikeOneFromThePage) {
-    frm->cbBand.SetItemIndex(8);
+    frm->cbBand.SetItemIndex(BandItem("20m"));
     frm->leSpotterCS.SetText("QQ9ZZ/2");
     ASSERT_EQ(GetLog(), "");
     ASSERT_EQ(frm->SynEdit2.LineCount(), 3);
@@ -269,38 +254,24 @@ TEST_F(WsprLiveGetLogTest, TheChosenSourceCountsFromTheNextGetLog) {
 
 TEST_F(WsprLiveGetLogTest, TheRequestCarriesTheSqlUnderWsprLivesName) {
     OpenOn(servers->fakeFront->ValidPort());
-    frm->cbBand.SetItemIndex(8);
+    frm->cbBand.SetItemIndex(BandItem("20m"));
     frm->cbLines.SetItemIndex(0);
     frm->leSpotterCS1.SetText("k1abc");
     EXPECT_EQ(GetLog(), "");
     ASSERT_EQ(FakeRequests().size(), 2u);
-    EXPECT_EQ(FakeRequests()[0],
-              "GET /?query=SELECT%20time%2C%20tx_sign%2C%20frequency%2C%20snr%2C%20drift%2C%20"
-              "tx_loc%2C%20power%2C%20rx_sign%2C%20rx_loc%2C%20distance%20FROM%20wspr.rx%20WHERE%20"
-              "time%20%3E%20now%28%29%20-%20INTERVAL%2030%20DAY%20AND%20band%20%3D%2014%20AND%20tx_"
-              "sign%20%3D%20%27K1ABC%27%20AND%20rx_sign%20%3D%20%27"
-              "QQ9ZZ%2F2%27%20ORDER%20BY%20time%20DESC%20LIMIT%2025%20FORMAT%20TabSeparated "
-              "HTTP/1.1\r\n"
-              "Host: db1.wspr.live\r\n"
-              "User-Agent: Mozilla/5.0\r\n"
-              "Connection: close\r\n"
-              "\r\n");
+    // The program's SQL for the fields as they stand, the reporter as the window starts with it;
+    // its parts are tested with the query and the whole against the real engine.
+    const SpotQueryFields fields{BandItem("20m"), 0, "k1abc", "qq9zz/2"};
+    const std::string rest =
+        " HTTP/1.1\r\n"
+        "Host: db1.wspr.live\r\n"
+        "User-Agent: Mozilla/5.0\r\n"
+        "Connection: close\r\n"
+        "\r\n";
+    EXPECT_EQ(FakeRequests()[0], "GET /?query=" + PercentEncode(BuildWsprLiveSql(fields)) + rest);
     // The 30 days of the same conditions, summed up per UTC hour by the server.
     EXPECT_EQ(FakeRequests()[1],
-              "GET /?query=SELECT%20toHour%28time%29%20AS%20hour%2C%20count%28%29%2C%20"
-              "quantilesExact%280.099999999999%2C%200.499999999999%2C%200.899999999999%29%28"
-              "toInt16%28snr%29%20-%20toInt16%28power%29%29%5B1%5D%2C%20"
-              "quantilesExact%280.099999999999%2C%200.499999999999%2C%200.899999999999%29%28"
-              "toInt16%28snr%29%20-%20toInt16%28power%29%29%5B2%5D%2C%20"
-              "quantilesExact%280.099999999999%2C%200.499999999999%2C%200.899999999999%29%28"
-              "toInt16%28snr%29%20-%20toInt16%28power%29%29%5B3%5D%20FROM%20wspr.rx%20WHERE%20"
-              "band%20%3D%2014%20AND%20tx_sign%20%3D%20%27K1ABC%27%20AND%20rx_sign%20%3D%20%27"
-              "QQ9ZZ%2F2%27%20AND%20time%20%3E%3D%20now%28%29%20-%20INTERVAL%2030%20DAY%20"
-              "GROUP%20BY%20hour%20ORDER%20BY%20hour%20FORMAT%20TabSeparated HTTP/1.1\r\n"
-              "Host: db1.wspr.live\r\n"
-              "User-Agent: Mozilla/5.0\r\n"
-              "Connection: close\r\n"
-              "\r\n");
+              "GET /?query=" + PercentEncode(BuildWsprLiveHoursSql(fields)) + rest);
 }
 
 TEST_F(WsprLiveGetLogTest, AHostileCallsignIsRefusedBeforeAnyByteIsSent) {
@@ -536,7 +507,7 @@ TEST_F(WsprLiveGetLogTest, TheChartShowsThirtyDaysOfThePathAndFollowsTheOwnPower
     InsertWsprRxRows(clickHouse, rows);
     const TlsFront front(servers->certificates, clickHouse.HttpPort());
     OpenOn(front.ValidPort());
-    frm->cbBand.SetItemIndex(8);  // 20m
+    frm->cbBand.SetItemIndex(BandItem("20m"));
     frm->leSpotterCS.SetText("QQ9ZZ");
     frm->leSpotterCS1.SetText("K1ABC");
 

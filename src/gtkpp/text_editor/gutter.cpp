@@ -107,6 +107,26 @@ void ForEachExposedLine(GtkTextView* view, const GdkRectangle& area, Visit visit
     } while (gtk_text_iter_forward_line(&visible.start));
 }
 
+// Bookmark `digit` of a line in the bookmark column, `columnWidth` wide: a square with the digit
+// on it, in `markFont` at the square's size.
+void DrawBookmark(cairo_t* cr, PangoLayout* mark, PangoFontDescription* markFont, int columnWidth,
+                  const VisibleLine& visible, char digit) {
+    const int size = std::max(4, std::min(visible.height - 2, columnWidth - 6));
+    const int x = (columnWidth - size) / 2;
+    const int y = visible.y + (visible.height - size) / 2;
+    FillRect(cr, kBookmarkEdge, x, y, size, size);
+    FillRect(cr, kBookmarkFill, x + 1, y + 1, size - 2, size - 2);
+    pango_font_description_set_absolute_size(markFont, size * 0.8 * PANGO_SCALE);
+    pango_layout_set_font_description(mark, markFont);
+    pango_layout_set_text(mark, &digit, 1);
+    int digitWidth = 0;
+    int digitHeight = 0;
+    pango_layout_get_pixel_size(mark, &digitWidth, &digitHeight);
+    SetColour(cr, kBookmarkDigit);
+    cairo_move_to(cr, x + (size - digitWidth) / 2, y + (size - digitHeight) / 2);
+    pango_cairo_show_layout(cr, mark);
+}
+
 }  // namespace
 
 EditorGutter::EditorGutter(GtkTextView* view, const ChangedLines& changed,
@@ -252,24 +272,10 @@ void EditorGutter::Draw(const GdkEventExpose& event, int lineCount) {
         }
 
         const auto found = std::find(bookmarkLines.begin(), bookmarkLines.end(), visible.line);
-        if (found == bookmarkLines.end()) {
-            return;
+        if (found != bookmarkLines.end()) {
+            DrawBookmark(cr, mark, markFont, widths.bookmarks, visible,
+                         static_cast<char>('0' + (found - bookmarkLines.begin())));
         }
-        const int size = std::max(4, std::min(visible.height - 2, widths.bookmarks - 6));
-        const int x = (widths.bookmarks - size) / 2;
-        const int y = visible.y + (visible.height - size) / 2;
-        FillRect(cr, kBookmarkEdge, x, y, size, size);
-        FillRect(cr, kBookmarkFill, x + 1, y + 1, size - 2, size - 2);
-        const char digit = static_cast<char>('0' + (found - bookmarkLines.begin()));
-        pango_font_description_set_absolute_size(markFont, size * 0.8 * PANGO_SCALE);
-        pango_layout_set_font_description(mark, markFont);
-        pango_layout_set_text(mark, &digit, 1);
-        int digitWidth = 0;
-        int digitHeight = 0;
-        pango_layout_get_pixel_size(mark, &digitWidth, &digitHeight);
-        SetColour(cr, kBookmarkDigit);
-        cairo_move_to(cr, x + (size - digitWidth) / 2, y + (size - digitHeight) / 2);
-        pango_cairo_show_layout(cr, mark);
     });
 
     pango_font_description_free(markFont);

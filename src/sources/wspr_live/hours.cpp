@@ -39,11 +39,14 @@ std::optional<HourRow> ReadRow(const TsvReader& rows) {
     const auto p10 = ReadTsvNumber<int64_t>(rows.Raw(2));
     const auto median = ReadTsvNumber<int64_t>(rows.Raw(3));
     const auto p90 = ReadTsvNumber<int64_t>(rows.Raw(4));
-    if (!hour || !count || !p10 || !median || !p90 || *hour < 0 || *hour >= kHoursPerDay ||
-        *count < 1 || *p10 > *median || *median > *p90) {
+    if (!hour || !count || !p10 || !median || !p90) {
         return std::nullopt;
     }
-    return HourRow{*hour, {*count, *p10, *median, *p90}};
+    const HourRow row{*hour, {*count, *p10, *median, *p90}};
+    if (!IsFiguresRow(row.hour, row.figures)) {
+        return std::nullopt;
+    }
+    return row;
 }
 
 }  // namespace

@@ -13,15 +13,6 @@ namespace {
 
 constexpr std::size_t kColumns = 7;
 
-std::optional<std::size_t> BandIndexOf(int number) {
-    for (std::size_t i = 0; i < kBands.size(); ++i) {
-        if (kBands[i].wsprLive == number) {
-            return i;
-        }
-    }
-    return std::nullopt;
-}
-
 // "has([toHour(now() - INTERVAL 3 HOUR), ..., toHour(now())], toHour(time))": the spot's hour is
 // one that the last hours touch, which at 22:40 are 19, 20, 21 and 22.
 std::string TouchedHourSql() {
@@ -53,7 +44,7 @@ std::optional<ComparisonRow> ReadRow(const TsvReader& row) {
     if (!band || !way || !hour || !usual || !heard || !delta || !recent) {
         return std::nullopt;
     }
-    const std::optional<std::size_t> bandIndex = BandIndexOf(*band);
+    const std::optional<std::size_t> bandIndex = BandIndexOfWsprLive(*band);
     if (!bandIndex || *way < 0 || *way >= static_cast<int>(kPathWays) || *hour < 0 ||
         *hour >= kHoursPerDay || *heard < 0 || *heard > *usual || *heard > *recent ||
         (*usual == 0 && *recent == 0)) {
@@ -68,8 +59,8 @@ std::optional<ComparisonRow> ReadRow(const TsvReader& row) {
 }  // namespace
 
 std::string BuildComparisonSql(const OpeningsQuery& query) {
-    const std::string a = CheckedLocatorArea(query.from);
-    const std::string b = CheckedLocatorArea(query.to);
+    const LocatorArea& a = query.from;
+    const LocatorArea& b = query.to;
     const OpeningsSpan& span = OpeningsSpanAt(query.span);
     const std::string recent = "time > now() - INTERVAL " + std::to_string(kRecentHours) + " HOUR";
     const std::string usual = "time <= now() - INTERVAL " + std::to_string(kRecentHours) + " HOUR";

@@ -25,11 +25,11 @@
 // where a spot is recent when time > now() - INTERVAL 3 HOUR and usual otherwise, a usual path has
 // at least kUsualPathSpots usual spots and is heard with a recent one, and a path's delta is its
 // median recent figure less its median usual figure. At most 14 x 2 x 4 rows, whatever the number
-// of spots. Throws LocatorError for a locator that LocatorArea refuses (From first).
+// of spots. The areas are checked already.
 std::string BuildComparisonSql(const OpeningsQuery& query);
 
 // The request for it, for a span of days; nothing for 24 hours, which holds too little of an hour
-// to know what is usual. Throws as BuildComparisonSql.
+// to know what is usual.
 std::optional<HttpUrl> BuildComparisonRequest(const OpeningsQuery& query);
 
 // The comparisons of a reply: each row `band\tway\thour\tusualPaths\theardPaths\tdelta\t

@@ -5,7 +5,6 @@
 #include <cstddef>
 #include <optional>
 
-#include "calc/locator_area.h"
 #include "sources/wspr_live/hours.h"
 #include "sources/wspr_live/now_query.h"
 #include "sources/wspr_live/query.h"
@@ -16,19 +15,10 @@ namespace {
 constexpr std::size_t kColumns = 8;
 
 // "upper(substring(tx_loc, 1, 4)) = 'FN42' AND upper(substring(rx_loc, 1, 2)) = 'JO'".
-std::string WayCondition(const std::string& tx, const std::string& rx) {
-    return "upper(substring(tx_loc, 1, " + std::to_string(tx.size()) +
-           ")) = " + ClickHouseStringLiteral(tx) + " AND upper(substring(rx_loc, 1, " +
-           std::to_string(rx.size()) + ")) = " + ClickHouseStringLiteral(rx);
-}
-
-std::optional<std::size_t> BandIndexOf(int number) {
-    for (std::size_t i = 0; i < kBands.size(); ++i) {
-        if (kBands[i].wsprLive == number) {
-            return i;
-        }
-    }
-    return std::nullopt;
+std::string WayCondition(const LocatorArea& tx, const LocatorArea& rx) {
+    return "upper(substring(tx_loc, 1, " + std::to_string(tx.Text().size()) +
+           ")) = " + ClickHouseStringLiteral(tx.Text()) + " AND upper(substring(rx_loc, 1, " +
+           std::to_string(rx.Text().size()) + ")) = " + ClickHouseStringLiteral(rx.Text());
 }
 
 struct OpeningsRow {
@@ -54,16 +44,14 @@ std::optional<OpeningsRow> ReadRow(const TsvReader& row) {
     if (!band || !way || !hour || !count || !p10 || !median || !p90 || !newest) {
         return std::nullopt;
     }
-    const std::optional<std::size_t> bandIndex = BandIndexOf(*band);
-    if (!bandIndex || *way < 0 || *way >= static_cast<int>(kPathWays) || *hour < 0 ||
-        *hour >= kHoursPerDay || *count < 1 || *p10 > *median || *median > *p90) {
+    const std::optional<std::size_t> bandIndex = BandIndexOfWsprLive(*band);
+    const HourFigures figures{*count, *p10, *median, *p90};
+    if (!bandIndex || *way < 0 || *way >= static_cast<int>(kPathWays) ||
+        !IsFiguresRow(*hour, figures)) {
         return std::nullopt;
     }
-    return OpeningsRow{*bandIndex,
-                       static_cast<std::size_t>(*way),
-                       static_cast<std::size_t>(*hour),
-                       {*count, *p10, *median, *p90},
-                       *newest};
+    return OpeningsRow{*bandIndex, static_cast<std::size_t>(*way), static_cast<std::size_t>(*hour),
+                       figures, *newest};
 }
 
 // Each row of `reply` that reads, the first of each band, way and hour.
@@ -84,19 +72,19 @@ void ForEachRow(std::string_view reply, Use use) {
 
 }  // namespace
 
-std::string OpeningsWaySql(const std::string& a, const std::string& b) {
+std::string OpeningsWaySql(const LocatorArea& a, const LocatorArea& b) {
     return "if((" + WayCondition(a, b) + "), 0, 1)";
 }
 
-std::string OpeningsSpotsSql(const std::string& a, const std::string& b) {
+std::string OpeningsSpotsSql(const LocatorArea& a, const LocatorArea& b) {
     return "band IN (" + WsprLiveBandList() + ") AND ((" + WayCondition(a, b) + ") OR (" +
            WayCondition(b, a) + "))";
 }
 
 std::string BuildOpeningsSql(const OpeningsQuery& query) {
-    const std::string a = CheckedLocatorArea(query.from);
-    const std::string b = CheckedLocatorArea(query.to);
     const OpeningsSpan& span = OpeningsSpanAt(query.span);
+    const LocatorArea& a = query.from;
+    const LocatorArea& b = query.to;
     // Time and band first: wspr.live's table is split by month and sorted by band and time, so
     // these two decide how much of it is read.
     const std::string cells =
@@ -139,10 +127,9 @@ std::optional<int64_t> NewestSpotFromWsprLiveReply(std::string_view reply) {
 OpeningsResult OpeningsResultFromWsprLiveReplies(const OpeningsQuery& query,
                                                  std::string_view openingsReply,
                                                  std::string_view comparisonReply) {
-    return {query.from,
-            query.to,
-            query.span,
-            OpeningsFiguresFromWsprLiveReply(openingsReply),
-            NewestSpotFromWsprLiveReply(openingsReply),
-            ComparisonsFromWsprLiveReply(comparisonReply)};
+    OpeningsResult result(query.from, query.to, query.span);
+    result.figures = OpeningsFiguresFromWsprLiveReply(openingsReply);
+    result.newestSpot = NewestSpotFromWsprLiveReply(openingsReply);
+    result.comparisons = ComparisonsFromWsprLiveReply(comparisonReply);
+    return result;
 }

@@ -9,24 +9,25 @@
 #include <string>
 #include <string_view>
 
+#include "calc/locator_area.h"
 #include "net/http_url.h"
 #include "sources/openings.h"
 
-// What Get openings asks: the two locators as typed and the Days list's item.
+// What Get openings asks: the two areas and the Days list's item.
 struct OpeningsQuery {
-    std::string from;  // A
-    std::string to;    // B
+    LocatorArea from;  // A
+    LocatorArea to;    // B
     int span = kOpeningsStartSpan;
 };
 
 // `if(<from A to B>, 0, 1)`, the way of a spot between the checked areas `a` and `b`, where a spot
 // goes from A to B when upper(substring(tx_loc, 1, len(A))) is A and upper(substring(rx_loc, 1,
 // len(B))) is B. A spot that goes both ways (one area inside the other) goes from A to B.
-std::string OpeningsWaySql(const std::string& a, const std::string& b);
+std::string OpeningsWaySql(const LocatorArea& a, const LocatorArea& b);
 
 // `band IN (<the band table's numbers>) AND (<from A to B> OR <from B to A>)`: the spots between
 // the checked areas `a` and `b` that the openings count.
-std::string OpeningsSpotsSql(const std::string& a, const std::string& b);
+std::string OpeningsSpotsSql(const LocatorArea& a, const LocatorArea& b);
 
 // The SQL for `query`: each band, way and UTC hour's figures,
 //   SELECT band, <OpeningsWaySql> AS way, toHour(time) AS hour, count(), then the 10th, 50th and
@@ -36,10 +37,10 @@ std::string OpeningsSpotsSql(const std::string& a, const std::string& b);
 // gathered into one array beside their newest time and spread out again, so that the rows come
 // ORDER BY band, way, hour with the reply's newest spot time (Unix seconds) in the row that holds
 // it and 0 in the others: FORMAT TabSeparated. At most 14 x 2 x 24 rows, whatever the number of
-// spots. Throws LocatorError for a locator that LocatorArea refuses (From first).
+// spots. The areas are checked already.
 std::string BuildOpeningsSql(const OpeningsQuery& query);
 
-// The request for it; throws as BuildOpeningsSql.
+// The request for it.
 HttpUrl BuildOpeningsRequest(const OpeningsQuery& query);
 
 // The figures of a reply: each row `band\tway\thour\tcount\tp10\tmedian\tp90\tnewest`. A row is

@@ -79,12 +79,12 @@ std::string LongitudeCondition(const std::string& lon, const Box& box) {
 // The spot's station at end `end` ("tx" or "rx") is me: my callsign from my square.
 std::string MeAt(const std::string& end, const StationQuery& query) {
     return end + "_sign = " + ClickHouseStringLiteral(query.Callsign()) + " AND upper(substring(" +
-           end + "_loc, 1, 4)) = " + ClickHouseStringLiteral(query.Square());
+           end + "_loc, 1, 4)) = " + ClickHouseStringLiteral(query.Square().Text());
 }
 
 // The spot's station at end `end` is a neighbour.
 std::string NeighbourAt(const std::string& end, const StationQuery& query) {
-    const GeoPoint centre = AreaOfLocator(query.Square())->Centre();
+    const GeoPoint centre = AreaOfLocator(query.Square()).Centre();
     const Box box = BoxAround(centre, query.RadiusKm());
     const std::string sign = end + "_sign";
     const std::string lat = end + "_lat";
@@ -189,11 +189,11 @@ StationQueryCheck CheckStationQuery(std::string_view callsign, std::string_view 
         return {std::nullopt, kNoCallsignToMeasureText};
     }
     CheckWsprLiveCallsign(callsign);
-    std::string area = CheckedLocatorArea(from);
-    if (area.size() != 4) {
+    const LocatorArea area = LocatorArea::Checked(from);
+    if (area.IsField()) {
         return {std::nullopt, kMeasuringNeedsSquareText};
     }
-    return {StationQuery(AsciiUpper(callsign), std::move(area), radiusKm), {}};
+    return {StationQuery(AsciiUpper(callsign), area, radiusKm), {}};
 }
 
 std::string BuildStationSql(const StationQuery& query) {
@@ -219,7 +219,7 @@ HttpUrl BuildStationRequest(const StationQuery& query) {
 
 StationMeasurement StationMeasurementFromWsprLiveReply(const StationQuery& query,
                                                        std::string_view reply) {
-    StationMeasurement measurement{query.Callsign(), query.Square(), query.RadiusKm(), {}};
+    StationMeasurement measurement{query.Callsign(), query.Square().Text(), query.RadiusKm(), {}};
     TsvReader rows(reply);
     while (rows.Next()) {
         if (const std::optional<SideRow> row = ReadRow(rows)) {

@@ -9,6 +9,8 @@
 #include <string_view>
 #include <utility>
 
+#include "calc/locator_area.h"
+
 #include "net/http_url.h"
 #include "sources/station_measurement.h"
 
@@ -27,17 +29,17 @@ struct StationQueryCheck;
 class StationQuery {
   public:
     const std::string& Callsign() const { return callsign_; }  // upper case
-    const std::string& Square() const { return square_; }      // "FN42"
+    const LocatorArea& Square() const { return square_; }      // "FN42"
     int RadiusKm() const { return radiusKm_; }                 // one of kNeighbourRadii
 
   private:
     friend StationQueryCheck CheckStationQuery(std::string_view callsign, std::string_view from,
                                                int radiusKm);
-    StationQuery(std::string callsign, std::string square, int radiusKm)
+    StationQuery(std::string callsign, LocatorArea square, int radiusKm)
         : callsign_(std::move(callsign)), square_(std::move(square)), radiusKm_(radiusKm) {}
 
     std::string callsign_;
-    std::string square_;
+    LocatorArea square_;
     int radiusKm_;
 };
 

@@ -2,9 +2,6 @@
 // The spot database query URL and the escaping of the callsign fields in it.
 #include "sources/wsprnet/query_url.h"
 
-#include <optional>
-
-#include "sources/bands.h"
 #include "text/percent_encoding.h"
 
 std::string BandValueAt(int index) {
@@ -12,7 +9,15 @@ std::string BandValueAt(int index) {
         return std::string(kAllBandsWsprNet);
     }
     const std::optional<Band> band = BandAtListIndex(index);
-    return band ? std::string(band->wsprNet) : std::string();
+    return band ? std::string(band->wsprNet.value_or("")) : std::string();
+}
+
+std::optional<std::string> WsprNetBandRefusal(const Band& band) {
+    if (band.wsprNet) {
+        return std::nullopt;
+    }
+    return "The legacy WSPRnet page does not offer the " + std::string(band.label) +
+           " band; choose wspr.live as the source";
 }
 
 std::string EscapeReporterCallsign(std::string_view text) {

@@ -4,10 +4,12 @@
 // them. Pure text; it does not read any control and does not download anything.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
 #include "net/http_url.h"
+#include "sources/bands.h"
 #include "sources/query_fields.h"
 
 // Where the spot database lives. The program uses the public WSPR spot
@@ -18,10 +20,14 @@ struct SpotDatabase {
 };
 
 // The band value sent for the band list's selected index: "all" for 0, then
-// each band's value from kBands ("LF" for 1 ... "4" for 14); "" for any other
+// each band's value from kBands (the first band for 1); "" for any other
 // index, such as -1 when the user has typed into the field and nothing is
-// selected.
+// selected, and for a band the page does not offer (WsprNetBandRefusal).
 std::string BandValueAt(int index);
+
+// Why the legacy page is not asked for `band`: "The legacy WSPRnet page does not offer the 2m
+// band; choose wspr.live as the source" for a band it does not offer; nothing for one it does.
+std::optional<std::string> WsprNetBandRefusal(const Band& band);
 
 // The reporter callsign as it goes into the query: every "/" becomes "%2F" and
 // any byte a URL cannot carry as it is becomes %XX (see EscapeSpottedCallsign).

@@ -5,44 +5,57 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "sources/wspr_live/callsign.h"
+#include "support/sources/band_rows.h"
 #include "text/percent_encoding.h"
 
 namespace {
 
-const std::string kSpread =
-    "quantilesExact(0.099999999999, 0.499999999999, 0.899999999999)"
-    "(toInt16(snr) - toInt16(power))";
-const std::string kSelect = "SELECT toHour(time) AS hour, count(), " + kSpread + "[1], " + kSpread +
-                            "[2], " + kSpread + "[3] FROM wspr.rx WHERE ";
+// The nearest-rank levels, a hair below k / 100, each spot's figure widened before the
+// subtraction; the engine's answers to them are checked in server_test.cpp.
+TEST(WsprLiveHoursSqlTest, TheSpreadIsTheNearestRankPercentilesOfTheWidenedFigure) {
+    const std::string spread =
+        "quantilesExact(0.099999999999, 0.499999999999, 0.899999999999)"
+        "(toInt16(snr) - toInt16(power))";
+    EXPECT_EQ(WsprLiveSpreadAt(1), spread + "[1]");
+    EXPECT_EQ(WsprLiveSpreadAt(3), spread + "[3]");
+}
 
+// The SQL's parts, each on its own; the whole runs against the real engine in server_test.cpp.
 TEST(WsprLiveHoursSqlTest, AsksTheSpotQuerysConditionsForThirtyDaysGroupedByHour) {
-    const struct {
-        SpotQueryFields query;
-        std::string where;
-    } cases[] = {
-        {{8, 3, "pa/k9x", "qq9zz"}, "band = 14 AND tx_sign = 'PA/K9X' AND rx_sign = 'QQ9ZZ' AND "},
+    const SpotQueryFields cases[] = {
+        {BandItem("20m"), 3, "pa/k9x", "qq9zz"},
         // The line count plays no part; no field filled in leaves only the time.
-        {{0, 7, "", ""}, ""},
-        {{-1, -1, "", "W1AW"}, "rx_sign = 'W1AW' AND "},
+        {0, 7, "", ""},
+        {-1, -1, "", "W1AW"},
     };
-    for (const auto& c : cases) {
-        EXPECT_EQ(BuildWsprLiveHoursSql(c.query),
-                  kSelect + c.where +
-                      "time >= now() - INTERVAL 30 DAY GROUP BY hour ORDER BY hour "
-                      "FORMAT TabSeparated");
+    for (const SpotQueryFields& query : cases) {
+        const std::string sql = BuildWsprLiveHoursSql(query);
+        EXPECT_EQ(
+            sql.rfind("SELECT toHour(time) AS hour, count(), " + WsprLiveSpreadAt(1) + ", " +
+                          WsprLiveSpreadAt(2) + ", " + WsprLiveSpreadAt(3) + " FROM wspr.rx WHERE ",
+                      0),
+            0u)
+            << sql;
+        std::vector<std::string> conditions = WsprLiveConditions(query);
+        conditions.push_back("time >= now() - INTERVAL 30 DAY");
+        EXPECT_NE(sql.find(WhereClause(conditions) + " GROUP BY hour ORDER BY hour "),
+                  std::string::npos)
+            << sql;
+        EXPECT_EQ(sql.substr(sql.rfind(" FORMAT ")), " FORMAT TabSeparated");
     }
 }
 
 TEST(WsprLiveHoursSqlTest, RefusesACallsignAsTheSpotQueryDoesAndGoesAsItsRequest) {
     EXPECT_THROW(BuildWsprLiveHoursSql({0, 3, "K1ABC' OR 1=1", ""}), WsprLiveCallsignError);
     EXPECT_THROW(BuildWsprLiveHoursRequest({0, 3, "", "a;b"}), WsprLiveCallsignError);
-    const HttpUrl request = BuildWsprLiveHoursRequest({8, 3, "", "QQ9ZZ"});
+    const HttpUrl request = BuildWsprLiveHoursRequest({BandItem("20m"), 3, "", "QQ9ZZ"});
     EXPECT_EQ(request.host, "db1.wspr.live");
     EXPECT_EQ(request.port, 443);
     EXPECT_EQ(request.target,
-              "/?query=" + PercentEncode(BuildWsprLiveHoursSql({8, 3, "", "QQ9ZZ"})));
+              "/?query=" + PercentEncode(BuildWsprLiveHoursSql({BandItem("20m"), 3, "", "QQ9ZZ"})));
 }
 
 TEST(WsprLiveHoursReplyTest, ReadsEachHoursRowAndSkipsRowsThatDoNotRead) {

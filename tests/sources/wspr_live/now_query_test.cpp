@@ -13,17 +13,25 @@ namespace {
 
 constexpr std::size_t k20m = 7;  // kBands' index
 
+LocatorArea Area(const char* typed) {
+    return LocatorArea::Checked(typed);
+}
+
+OpeningsQuery Query(const char* from, const char* to, int span) {
+    return {Area(from), Area(to), span};
+}
+
 bool Has(const std::string& text, const std::string& part) {
     return text.find(part) != std::string::npos;
 }
 
 TEST(ComparisonSqlTest, ComparesEachPathsRecentSpotsWithItsUsualOnesAtTheTouchedHours) {
-    const std::string sql = BuildComparisonSql({"fn42hn", "jo", 2});
+    const std::string sql = BuildComparisonSql(Query("fn42hn", "jo", 2));
     const std::string parts[] = {
         "SELECT band, way, hour, countIf(usual >= 3), countIf(usual >= 3 AND recent >= 1), "
         "quantileExactIf(0.499999999999)(recentMedian - usualMedian, usual >= 3 AND recent >= 1), "
         "countIf(recent >= 1) FROM (SELECT band, " +
-            OpeningsWaySql("FN42", "JO") + " AS way, toHour(time) AS hour, ",
+            OpeningsWaySql(Area("FN42"), Area("JO")) + " AS way, toHour(time) AS hour, ",
         "countIf(time <= now() - INTERVAL 3 HOUR) AS usual, "
         "countIf(time > now() - INTERVAL 3 HOUR) AS recent, ",
         "quantileExactIf(0.499999999999)(toInt16(snr) - toInt16(power), time <= now() - INTERVAL "
@@ -33,32 +41,31 @@ TEST(ComparisonSqlTest, ComparesEachPathsRecentSpotsWithItsUsualOnesAtTheTouched
         " FROM wspr.rx WHERE time > now() - INTERVAL 30 DAY AND has([toHour(now() - INTERVAL 3 "
         "HOUR), toHour(now() - INTERVAL 2 HOUR), toHour(now() - INTERVAL 1 HOUR), toHour(now())], "
         "toHour(time)) AND " +
-            OpeningsSpotsSql("FN42", "JO") + " GROUP BY band, way, hour, tx_sign, rx_sign) ",
+            OpeningsSpotsSql(Area("FN42"), Area("JO")) +
+            " GROUP BY band, way, hour, tx_sign, rx_sign) ",
         ") GROUP BY band, way, hour ORDER BY band, way, hour FORMAT TabSeparated",
     };
     for (const std::string& part : parts) {
         EXPECT_TRUE(Has(sql, part)) << part << "\nin\n" << sql;
     }
-    EXPECT_TRUE(Has(BuildComparisonSql({"FN42", "JO", 1}), " time > now() - INTERVAL 7 DAY AND "));
+    EXPECT_TRUE(
+        Has(BuildComparisonSql(Query("FN42", "JO", 1)), " time > now() - INTERVAL 7 DAY AND "));
 }
 
 TEST(ComparisonRequestTest, GoesToWsprLiveForSpansOfDaysOnly) {
-    const std::optional<HttpUrl> thirty = BuildComparisonRequest({"FN42", "JO", 2});
+    const std::optional<HttpUrl> thirty = BuildComparisonRequest(Query("FN42", "JO", 2));
     ASSERT_TRUE(thirty);
     EXPECT_EQ(thirty->host, "db1.wspr.live");
     EXPECT_EQ(thirty->target.rfind("/?query=SELECT%20band%2C%20way%2C%20hour%2C%20countIf", 0), 0u)
         << thirty->target;
-    EXPECT_TRUE(BuildComparisonRequest({"FN42", "JO", 1}));
-    EXPECT_FALSE(BuildComparisonRequest({"FN42", "JO", 0}));  // 24 hours
+    EXPECT_TRUE(BuildComparisonRequest(Query("FN42", "JO", 1)));
+    EXPECT_FALSE(BuildComparisonRequest(Query("FN42", "JO", 0)));  // 24 hours
 }
 
 // No text but a locator reaches the SQL, whatever the span.
 TEST(ComparisonSqlTest, AHostileLocatorIsRefusedBeforeAnySqlIsWritten) {
     for (const std::string text : {"FN'2", "--", "FN42' OR 1=1 --", ""}) {
-        for (const int span : {0, 1, 2}) {
-            EXPECT_THROW(BuildComparisonSql({text, "JO", span}), LocatorError) << text;
-            EXPECT_THROW(BuildComparisonRequest({"FN42", text, span}), LocatorError) << text;
-        }
+        EXPECT_THROW(LocatorArea::Checked(text), LocatorError) << text;
     }
 }
 

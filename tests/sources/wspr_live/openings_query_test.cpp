@@ -7,49 +7,66 @@
 #include <string>
 
 #include "calc/locator_area.h"
+#include "sources/wspr_live/hours.h"
+#include "support/sources/band_rows.h"
 
 namespace {
 
-constexpr std::size_t k20m = 7;  // kBands' index
-constexpr const char* kSpread =
-    "quantilesExact(0.099999999999, 0.499999999999, 0.899999999999)(toInt16(snr) - "
-    "toInt16(power))";
+constexpr std::size_t k20m = BandRow("20m");
 
+OpeningsQuery Query(const char* from, const char* to, int span) {
+    return {LocatorArea::Checked(from), LocatorArea::Checked(to), span};
+}
+
+// The SQL's parts, each on its own; the whole runs against the real engine in server_test.cpp.
 TEST(OpeningsSqlTest, AsksEveryBandBothWaysAndEachHourOverTheSpan) {
     const std::string aToB =
         "(upper(substring(tx_loc, 1, 4)) = 'FN42' AND upper(substring(rx_loc, 1, 2)) = 'JO')";
     const std::string bToA =
         "(upper(substring(tx_loc, 1, 2)) = 'JO' AND upper(substring(rx_loc, 1, 4)) = 'FN42')";
-    const std::string spread = kSpread;
-    EXPECT_EQ(BuildOpeningsSql({"fn42hn", "jo", 2}),
-              "SELECT cell.1, cell.2, cell.3, cell.4, cell.5, cell.6, cell.7, if(cell.8 = "
-              "newestOfAll, newestOfAll, 0) FROM (SELECT groupArray((band, way, hour, spots, p10, "
-              "p50, p90, newest)) AS cells, max(newest) AS newestOfAll FROM (SELECT band, if(" +
-                  aToB + ", 0, 1) AS way, toHour(time) AS hour, count() AS spots, " + spread +
-                  "[1] AS p10, " + spread + "[2] AS p50, " + spread +
-                  "[3] AS p90, toUInt32(max(time)) AS newest FROM wspr.rx WHERE time > now() - "
-                  "INTERVAL 30 DAY AND band IN (-1, 0, 1, 3, 5, 7, 10, 14, 18, 21, 24, 28, 50, "
-                  "70) AND (" +
-                  aToB + " OR " + bToA +
-                  ") GROUP BY band, way, hour)) ARRAY JOIN cells AS cell ORDER BY cell.1, cell.2, "
-                  "cell.3 FORMAT TabSeparated");
-    EXPECT_NE(
-        BuildOpeningsSql({"FN42", "JO", 0}).find(" WHERE time > now() - INTERVAL 24 HOUR AND "),
-        std::string::npos);
-    EXPECT_NE(BuildOpeningsSql({"FN42", "JO", 1}).find(" WHERE time > now() - INTERVAL 7 DAY AND "),
+    std::string bands;
+    for (const Band& band : kBands) {
+        bands += (bands.empty() ? "" : ", ") + std::to_string(band.wsprLive);
+    }
+    const std::string sql = BuildOpeningsSql(Query("fn42hn", "jo", 2));
+    // A spot inside both areas goes from A to B.
+    EXPECT_NE(sql.find("SELECT band, if(" + aToB +
+                       ", 0, 1) AS way, toHour(time) AS hour, "
+                       "count() AS spots, " +
+                       WsprLiveSpreadAt(1) + " AS p10, " + WsprLiveSpreadAt(2) + " AS p50, " +
+                       WsprLiveSpreadAt(3) +
+                       " AS p90, toUInt32(max(time)) AS newest FROM wspr.rx WHERE "),
+              std::string::npos)
+        << sql;
+    // Time and band first: they decide how much of wspr.live's table is read.
+    EXPECT_NE(sql.find(" WHERE time > now() - INTERVAL 30 DAY AND band IN (" + bands + ") AND "),
+              std::string::npos)
+        << sql;
+    EXPECT_NE(sql.find(" AND (" + aToB + " OR " + bToA + ") GROUP BY band, way, hour)"),
+              std::string::npos)
+        << sql;
+    // The newest spot's time rides on the row that holds it; the rows come in order.
+    EXPECT_EQ(sql.substr(sql.rfind(") ARRAY JOIN ")),
+              ") ARRAY JOIN cells AS cell ORDER BY cell.1, cell.2, cell.3 FORMAT TabSeparated");
+    EXPECT_NE(BuildOpeningsSql(Query("FN42", "JO", 0))
+                  .find(" WHERE time > now() - INTERVAL 24 HOUR AND "),
               std::string::npos);
+    EXPECT_NE(
+        BuildOpeningsSql(Query("FN42", "JO", 1)).find(" WHERE time > now() - INTERVAL 7 DAY AND "),
+        std::string::npos);
 }
 
-// No text but a locator reaches the SQL; the From field is checked first.
+// No text but a locator reaches the SQL: the query takes checked areas only, and a hostile text
+// makes none.
 TEST(OpeningsSqlTest, AHostileLocatorIsRefusedBeforeAnySqlIsWritten) {
     const std::string hostile[] = {"FN'2", "F\\42",  "--", "FN42--",         "FN42hnX",
                                    "ZZ",   "FN42zz", "",   "FN42' OR 1=1 --"};
     for (const std::string& text : hostile) {
-        EXPECT_THROW(BuildOpeningsSql({text, "JO", 2}), LocatorError) << text;
-        EXPECT_THROW(BuildOpeningsRequest({"FN42", text, 2}), LocatorError) << text;
+        EXPECT_FALSE(LocatorArea::Of(text)) << text;
+        EXPECT_THROW(LocatorArea::Checked(text), LocatorError) << text;
     }
     try {
-        BuildOpeningsSql({"a'", "b'", 2});
+        LocatorArea::Checked("a'");
         FAIL() << "no error";
     } catch (const LocatorError& error) {
         EXPECT_NE(std::string(error.what()).find("\"a'\""), std::string::npos) << error.what();
@@ -57,7 +74,7 @@ TEST(OpeningsSqlTest, AHostileLocatorIsRefusedBeforeAnySqlIsWritten) {
 }
 
 TEST(OpeningsRequestTest, GoesToWsprLiveWithTheEncodedSql) {
-    const HttpUrl request = BuildOpeningsRequest({"FN42", "JO", 2});
+    const HttpUrl request = BuildOpeningsRequest(Query("FN42", "JO", 2));
     EXPECT_EQ(request.host, "db1.wspr.live");
     EXPECT_EQ(
         request.target.rfind("/?query=SELECT%20cell.1%2C%20cell.2%2C%20cell.3%2C%20cell.4", 0), 0u)
@@ -84,8 +101,8 @@ TEST(OpeningsReplyTest, RowsFillTheirBandWayAndHourAndBadRowsAreSkipped) {
     const BandWayFigures figures = OpeningsFiguresFromWsprLiveReply(reply);
     EXPECT_EQ(figures[k20m][0][14], (HourFigures{11, -82, -74, -66}));
     EXPECT_EQ(figures[k20m][1][14], (HourFigures{4, -70, -65, -60}));
-    EXPECT_EQ(figures[0][0][3], (HourFigures{1, -90, -90, -90}));
-    EXPECT_EQ(figures[13][1][23], (HourFigures{2, -60, -50, -40}));
+    EXPECT_EQ(figures[BandRow("LF")][0][3], (HourFigures{1, -90, -90, -90}));
+    EXPECT_EQ(figures[BandRow("4m")][1][23], (HourFigures{2, -60, -50, -40}));
     int64_t spots = 0;
     for (const auto& band : figures) {
         for (const auto& way : band) {
@@ -103,11 +120,11 @@ TEST(OpeningsReplyTest, RowsFillTheirBandWayAndHourAndBadRowsAreSkipped) {
 // The two replies of one Get openings make one result; without a comparison's reply it compares
 // nothing.
 TEST(OpeningsReplyTest, TheTwoRepliesMakeOneResult) {
-    const OpeningsQuery query{"FN42", "JO", 1};
+    const OpeningsQuery query = Query("FN42", "JO", 1);
     const OpeningsResult result = OpeningsResultFromWsprLiveReplies(
         query, "14\t0\t21\t11\t-82\t-74\t-66\t1797288428\n", "14\t0\t21\t9\t5\t4\t6\n");
-    EXPECT_EQ(result.from, "FN42");
-    EXPECT_EQ(result.to, "JO");
+    EXPECT_EQ(result.from.Text(), "FN42");
+    EXPECT_EQ(result.to.Text(), "JO");
     EXPECT_EQ(result.span, 1);
     EXPECT_EQ(result.figures[k20m][0][21], (HourFigures{11, -82, -74, -66}));
     EXPECT_EQ(result.newestSpot, 1797288428);

@@ -192,7 +192,7 @@ TEST_F(OpeningsServerTest, EachPathIsComparedWithItsOwnUsualFigureAtTheHour) {
     const int newest = HourOf(now - kNewest);
     const int away = HourOf(now - kRecent - 12 * kHour);
     for (const int span : {1, 2}) {
-        const OpeningsQuery query{"FN42", "JO", span};
+        const OpeningsQuery query{LocatorArea::Checked("FN42"), LocatorArea::Checked("JO"), span};
         const OpeningsResult result = OpeningsResultFromWsprLiveReplies(
             query, Ask(BuildOpeningsRequest(query)), Ask(*BuildComparisonRequest(query)));
         OpeningsResult plain = result;
@@ -246,7 +246,7 @@ TEST_F(OpeningsServerTest, EachPathIsComparedWithItsOwnUsualFigureAtTheHour) {
 
 // An empty table: no rows, and so neither a newest spot nor anything compared.
 TEST_F(OpeningsServerTest, WithoutSpotsBothRepliesAreEmpty) {
-    const OpeningsQuery query{"FN42", "JO", 2};
+    const OpeningsQuery query{LocatorArea::Checked("FN42"), LocatorArea::Checked("JO"), 2};
     EXPECT_EQ(Ask(BuildOpeningsRequest(query)), "");
     EXPECT_EQ(Ask(*BuildComparisonRequest(query)), "");
 }

@@ -4,61 +4,82 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <limits>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "sources/wspr_live/callsign.h"
+#include "sources/wspr_live/spot_columns.h"
+#include "support/sources/band_rows.h"
+#include "text/percent_encoding.h"
 
 namespace {
 
-constexpr const char* kSelect =
-    "SELECT time, tx_sign, frequency, snr, drift, tx_loc, power, rx_sign, rx_loc, distance FROM "
-    "wspr.rx";
-
 // The numbers themselves are kBands'; what matters here is that each item finds its own.
 TEST(WsprLiveBandTest, GivesWsprLiveBandNumbersAndNoneForAllOrTyped) {
-    const struct {
-        int index;
-        bool any;
-        int number;
-    } cases[] = {
-        {-1, true, 0}, {0, true, 0}, {1, false, -1}, {8, false, 14}, {14, false, 70}, {15, true, 0},
-    };
-    for (const auto& c : cases) {
-        const WsprLiveBand band = WsprLiveBandAt(c.index);
-        EXPECT_EQ(band.any, c.any) << c.index;
-        if (!c.any) {
-            EXPECT_EQ(band.number, c.number) << c.index;
-        }
+    for (const int index : {-1, 0, BandListIndexOf(kBands.size())}) {
+        EXPECT_TRUE(WsprLiveBandAt(index).any) << index;
+    }
+    for (std::size_t band = 0; band < kBands.size(); ++band) {
+        const WsprLiveBand asked = WsprLiveBandAt(BandListIndexOf(band));
+        EXPECT_FALSE(asked.any) << kBands[band].label;
+        EXPECT_EQ(asked.number, kBands[band].wsprLive) << kBands[band].label;
     }
 }
 
-TEST(WsprLiveSqlTest, HasOneConditionPerFilledFieldJoinedByAnd) {
+// The SQL's parts, each on its own; the whole runs against the real engine in server_test.cpp.
+TEST(WsprLiveSqlTest, HasOneConditionPerFilledFieldInOrder) {
+    using Conditions = std::vector<std::string>;
     const struct {
         SpotQueryFields query;
-        std::string where;
-        int limit;
+        Conditions conditions;
     } cases[] = {
-        {{0, 3, "", ""}, "", 100},
-        {{-1, -1, "", ""}, "", 100},
-        {{8, 0, "", ""}, " AND band = 14", 25},
-        {{1, 7, "", ""}, " AND band = -1", 500},
-        {{2, 1, "", ""}, " AND band = 0", 50},
-        {{0, 3, "k1abc", ""}, " AND tx_sign = 'K1ABC'", 100},
-        {{0, 3, "", "qq9zz/2"}, " AND rx_sign = 'QQ9ZZ/2'", 100},
-        {{14, 5, "pa/k1abc/p", "Qq9Zz"},
-         " AND band = 70 AND tx_sign = 'PA/K1ABC/P' AND rx_sign = 'QQ9ZZ'",
-         200},
-        {{-1, 4, "K1ABC", "QQ9ZZ"}, " AND tx_sign = 'K1ABC' AND rx_sign = 'QQ9ZZ'", 150},
+        {{0, 3, "", ""}, {}},
+        {{-1, -1, "", ""}, {}},
+        {{BandItem("20m"), 0, "", ""}, {"band = 14"}},
+        {{BandItem("LF"), 7, "", ""}, {"band = -1"}},
+        {{BandItem("MF"), 1, "", ""}, {"band = 0"}},
+        {{0, 3, "k1abc", ""}, {"tx_sign = 'K1ABC'"}},
+        {{0, 3, "", "qq9zz/2"}, {"rx_sign = 'QQ9ZZ/2'"}},
+        {{BandItem("4m"), 5, "pa/k1abc/p", "Qq9Zz"},
+         {"band = 70", "tx_sign = 'PA/K1ABC/P'", "rx_sign = 'QQ9ZZ'"}},
+        {{-1, 4, "K1ABC", "QQ9ZZ"}, {"tx_sign = 'K1ABC'", "rx_sign = 'QQ9ZZ'"}},
     };
-    // Every query is bounded to the last 30 days first, whatever the fields.
     for (const auto& c : cases) {
-        EXPECT_EQ(BuildWsprLiveSql(c.query), kSelect +
-                                                 std::string(" WHERE time > now() - INTERVAL 30 "
-                                                             "DAY") +
-                                                 c.where + " ORDER BY time DESC LIMIT " +
-                                                 std::to_string(c.limit) + " FORMAT TabSeparated");
+        EXPECT_EQ(WsprLiveConditions(c.query), c.conditions);
+    }
+    EXPECT_EQ(WhereClause({}), "");
+    EXPECT_EQ(WhereClause({"a = 1", "b = 2"}), " WHERE a = 1 AND b = 2");
+}
+
+// wspr.live's table is split by month: every query is bounded to the last 30 days, and first,
+// whatever the fields.
+TEST(WsprLiveSqlTest, AsksTheSpotColumnsOfTheLast30DaysFirstThenTheFields) {
+    for (const SpotQueryFields& query :
+         {SpotQueryFields{0, 3, "", ""}, SpotQueryFields{BandItem("20m"), 3, "k1abc", "w1aw"}}) {
+        const std::string sql = BuildWsprLiveSql(query);
+        EXPECT_EQ(sql.rfind("SELECT " + SpotSelectList() + " FROM wspr.rx WHERE ", 0), 0u) << sql;
+        const std::vector<std::string> fields = WsprLiveConditions(query);
+        std::vector<std::string> conditions{"time > now() - INTERVAL 30 DAY"};
+        conditions.insert(conditions.end(), fields.begin(), fields.end());
+        EXPECT_NE(sql.find(WhereClause(conditions) + " ORDER BY time DESC "), std::string::npos)
+            << sql;
+    }
+}
+
+TEST(WsprLiveSqlTest, AsksForTheNewestSpotsUpToTheLineCount) {
+    const struct {
+        int lineCountItem;
+        int limit;
+    } cases[] = {{0, 25}, {1, 50}, {3, 100}, {4, 150}, {7, 500}, {-1, 100}};
+    for (const auto& c : cases) {
+        const std::string sql = BuildWsprLiveSql({0, c.lineCountItem, "", ""});
+        const std::string tail =
+            " ORDER BY time DESC LIMIT " + std::to_string(c.limit) + " FORMAT TabSeparated";
+        EXPECT_EQ(sql.substr(sql.size() - std::min(sql.size(), tail.size())), tail)
+            << c.lineCountItem;
     }
 }
 
@@ -99,16 +120,13 @@ TEST(ClickHouseDecimalLiteralTest, FourDecimalsForFiniteNumbersOnly) {
 }
 
 TEST(WsprLiveRequestTest, GoesToDb1WsprLiveOverHttpsWithTheEncodedSql) {
-    const HttpUrl request = BuildWsprLiveRequest({8, 3, "", "qq9zz/2"});
+    const SpotQueryFields query{BandItem("20m"), 3, "", "qq9zz/2"};
+    const HttpUrl request = BuildWsprLiveRequest(query);
     EXPECT_EQ(request.scheme, "https");
     EXPECT_EQ(request.host, "db1.wspr.live");
     EXPECT_EQ(request.port, 443);
-    const std::string target =
-        "/?query=SELECT%20time%2C%20tx_sign%2C%20frequency%2C%20snr%2C%20drift%2C%20tx_loc%2C%"
-        "20power%2C%20rx_sign%2C%20rx_loc%2C%20distance%20FROM%20wspr.rx%20WHERE%20time%20%3E%20"
-        "now%28%29%20-%20INTERVAL%2030%20DAY%20AND%20band%20%3D%2014%20AND%20rx_sign%20%3D%20%"
-        "27QQ9ZZ%2F2%27%20ORDER%20BY%20time%20DESC%20LIMIT%20100%"
-        "20FORMAT%20TabSeparated";
+    const std::string target = "/?query=" + PercentEncode(BuildWsprLiveSql(query));
+    EXPECT_EQ(request.target.rfind("/?query=SELECT%20time%2C%20tx_sign%2C%20", 0), 0u);
     EXPECT_EQ(request.target, target);
     EXPECT_EQ(request.Text(), "https://db1.wspr.live" + target);
 

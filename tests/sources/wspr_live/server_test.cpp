@@ -12,12 +12,14 @@
 #include "calc/margin_spread.h"
 #include "net/http_client.h"
 #include "sources/wspr_live/hours.h"
+#include "sources/wspr_live/openings_query.h"
 #include "sources/wspr_live/query.h"
 #include "sources/wspr_live/reply.h"
 #include "sources/wspr_live/spot_columns.h"
 #include "sources/wspr_live/status.h"
 #include "support/clickhouse/clickhouse_server.h"
 #include "support/clickhouse/wspr_rx_table.h"
+#include "support/sources/band_rows.h"
 #include "text/percent_encoding.h"
 
 namespace {
@@ -59,25 +61,24 @@ TEST_F(WsprLiveServerTest, TheProgramsQueriesGiveTheNewestMatchingSpotsFirst) {
          {SpotLineOfRowAt(5, "K1ABC", "QQ9ZZ/2"), SpotLineOfRowAt(4, "G3ZZZ", "W1AW"),
           SpotLineOfRowAt(3, "K1ABC", "QQ9ZZ/2"), SpotLineOfRowAt(2, "G3ZZZ", "QQ9ZZ/2"),
           SpotLineOfRowAt(1, "PA/K9X/P", "QQ9ZZ/2"), SpotLineOfRowAt(0, "K1ABC", "W1AW")}},
-        // 20m
-        {{8, 3, "", ""},
+        {{BandItem("20m"), 3, "", ""},
          {SpotLineOfRowAt(3, "K1ABC", "QQ9ZZ/2"), SpotLineOfRowAt(1, "PA/K9X/P", "QQ9ZZ/2"),
           SpotLineOfRowAt(0, "K1ABC", "W1AW")}},
-        // 20m and a reporter typed in lower case, with "/"
-        {{8, 3, "", "qq9zz/2"},
+        // A reporter typed in lower case, with "/"
+        {{BandItem("20m"), 3, "", "qq9zz/2"},
          {SpotLineOfRowAt(3, "K1ABC", "QQ9ZZ/2"), SpotLineOfRowAt(1, "PA/K9X/P", "QQ9ZZ/2")}},
-        {{8, 3, "pa/k9x/p", ""}, {SpotLineOfRowAt(1, "PA/K9X/P", "QQ9ZZ/2")}},
+        {{BandItem("20m"), 3, "pa/k9x/p", ""}, {SpotLineOfRowAt(1, "PA/K9X/P", "QQ9ZZ/2")}},
         {{0, 3, "K1ABC", "QQ9ZZ/2"},
          {SpotLineOfRowAt(5, "K1ABC", "QQ9ZZ/2"), SpotLineOfRowAt(3, "K1ABC", "QQ9ZZ/2")}},
         // LF is band -1, MF band 0, 40m band 7
-        {{1, 3, "", ""}, {SpotLineOfRowAt(4, "G3ZZZ", "W1AW")}},
-        {{2, 3, "", ""}, {SpotLineOfRowAt(2, "G3ZZZ", "QQ9ZZ/2")}},
-        {{6, 3, "K1ABC", ""}, {SpotLineOfRowAt(5, "K1ABC", "QQ9ZZ/2")}},
+        {{BandItem("LF"), 3, "", ""}, {SpotLineOfRowAt(4, "G3ZZZ", "W1AW")}},
+        {{BandItem("MF"), 3, "", ""}, {SpotLineOfRowAt(2, "G3ZZZ", "QQ9ZZ/2")}},
+        {{BandItem("40m"), 3, "K1ABC", ""}, {SpotLineOfRowAt(5, "K1ABC", "QQ9ZZ/2")}},
         // A typed band asks for every band; a typed line count for 100.
         {{-1, -1, "G3ZZZ", ""},
          {SpotLineOfRowAt(4, "G3ZZZ", "W1AW"), SpotLineOfRowAt(2, "G3ZZZ", "QQ9ZZ/2")}},
         {{0, 3, "", "NOBODY"}, {}},
-        {{12, 3, "", ""}, {}},
+        {{BandItem("10m"), 3, "", ""}, {}},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(Ask(server_, c.query), c.lines)
@@ -199,7 +200,7 @@ TEST_F(WsprLiveServerTest, ThirtyDaysComeAsEachHoursCountAndNearestRankPercentil
     InsertWsprRxRows(server_, rows);
 
     const TestHttpReply reply =
-        server_.Get(BuildWsprLiveHoursRequest({8, 3, "k1abc", "QQ9ZZ"}).target);
+        server_.Get(BuildWsprLiveHoursRequest({BandItem("20m"), 3, "k1abc", "QQ9ZZ"}).target);
     ASSERT_EQ(reply.status, 200) << reply.body;
     EXPECT_EQ(reply.body,
               "3\t4\t-60\t-58\t-50\n"
@@ -223,6 +224,57 @@ TEST_F(WsprLiveServerTest, ThirtyDaysComeAsEachHoursCountAndNearestRankPercentil
     EXPECT_EQ(bars[7], (HourMargins{1, -103, -103, -103}));
     EXPECT_EQ(bars[22], (HourMargins{10, -2, -6, 2}));
     EXPECT_EQ(bars[5], HourMargins{});
+}
+
+// The openings query as the engine runs it: each band, way and UTC hour of the span, the
+// percentiles by the nearest rank, a spot inside both areas once, from A to B.
+TEST_F(WsprLiveServerTest, TheOpeningsQueryGivesEachBandWayAndHourOfTheSpan) {
+    std::vector<WsprRxRow> rows;
+    // band, from, to, days ago, hour, SNR - power (power 37)
+    const auto spot = [&](int band, const char* tx, const char* rx, int days, int hour,
+                          int figure) {
+        WsprRxRow row = WsprRxRowAt(static_cast<int>(rows.size()), band, "K1ABC", "QQ9ZZ");
+        row.tx_loc = tx;
+        row.rx_loc = rx;
+        row.time = WsprRxTimeDaysAgo(days, hour, static_cast<int>(rows.size()));
+        row.snr = figure + 37;
+        rows.push_back(row);
+    };
+    spot(14, "FN42", "JO22", 2, 14, -80);
+    spot(14, "fn42ab", "JO59jw", 3, 14, -74);  // in lower case
+    spot(14, "FN42", "JO22", 8, 14, -57);      // 30 days only
+    spot(14, "JO22", "FN42ab", 2, 14, -65);    // back
+    spot(7, "fn42hn", "JO59", 5, 21, -61);     // 40m
+    spot(14, "FN42", "FN42", 2, 14, -37);      // inside FN and FN42 both
+    // Not asked for: older than 30 days, another square, another field, a band off the table.
+    spot(14, "FN42", "JO22", 31, 14, -10);
+    spot(14, "FN43", "JO22", 2, 14, 0);
+    spot(14, "FN42", "JN58", 2, 14, 0);
+    spot(432, "FN42", "JO22", 2, 14, 0);
+    InsertWsprRxRows(server_, rows);
+
+    const auto ask = [&](const char* from, const char* to, int span) {
+        const OpeningsQuery query{LocatorArea::Checked(from), LocatorArea::Checked(to), span};
+        const TestHttpReply reply = server_.Get(BuildOpeningsRequest(query).target);
+        EXPECT_EQ(reply.status, 200) << reply.body;
+        return OpeningsFiguresFromWsprLiveReply(reply.body);
+    };
+    constexpr std::size_t k20m = BandRow("20m");
+    constexpr std::size_t kAToB = 0;
+    constexpr std::size_t kBToA = 1;
+    BandWayFigures thirtyDays{};
+    thirtyDays[k20m][kAToB][14] = {3, -80, -74, -57};
+    thirtyDays[k20m][kBToA][14] = {1, -65, -65, -65};
+    thirtyDays[BandRow("40m")][kAToB][21] = {1, -61, -61, -61};
+    EXPECT_EQ(ask("FN42", "JO", 2), thirtyDays);
+
+    BandWayFigures sevenDays = thirtyDays;
+    sevenDays[k20m][kAToB][14] = {2, -80, -80, -74};
+    EXPECT_EQ(ask("fn42hn", "jo", 1), sevenDays);
+
+    BandWayFigures inside{};
+    inside[k20m][kAToB][14] = {1, -37, -37, -37};
+    EXPECT_EQ(ask("FN", "FN42", 2), inside);
 }
 
 }  // namespace

@@ -62,7 +62,7 @@ TEST(StationQueryCheckTest, TheCallsignIsCheckedBeforeTheFromArea) {
 TEST(StationQueryCheckTest, GivesTheCallsignInUpperCaseAndTheSquareOfTheArea) {
     const StationQuery query = Query("pa/k1abc/p", "fn42hn", 250);
     EXPECT_EQ(query.Callsign(), "PA/K1ABC/P");
-    EXPECT_EQ(query.Square(), "FN42");
+    EXPECT_EQ(query.Square().Text(), "FN42");
     EXPECT_EQ(query.RadiusKm(), 250);
 }
 

@@ -54,7 +54,7 @@ class Neighbourhood {
     Neighbourhood(const std::string& me, const std::string& square, const std::string& elsewhere,
                   int radiusKm, int firstSlot)
         : slot_(firstSlot) {
-        const GeoPoint centre = AreaOfLocator(square)->Centre();
+        const GeoPoint centre = AreaOfLocator(LocatorArea::Checked(square)).Centre();
         const std::string p = me.substr(0, 2);  // "K1": the scene's own callsigns
         me_ = {me, square + "ab", centre};
         const double km[] = {20, 30, 40, 60, 75, 90};
@@ -223,8 +223,7 @@ TEST_F(StationServerTest, TheOffsetsOfSpotsKnownByConstruction) {
     ::Station typed;
     typed.txPower = 50;
     typed.threshold = -27;
-    OpeningsResult openings;
-    openings.to = "JO";
+    OpeningsResult openings(LocatorArea::Checked("FN42"), LocatorArea::Checked("JO"));
     for (const std::size_t band : {std::size_t{5}, std::size_t{7}}) {  // 40m and 20m
         openings.figures[band][0][14] = {10, -80, -70, -60};
         openings.figures[band][1][14] = {6, -80, -72, -60};
@@ -275,7 +274,7 @@ TEST_F(StationServerTest, TheOffsetsOfSpotsKnownByConstruction) {
         const StationMeasurement measurement = Measure(c.callsign, c.from, c.km);
         EXPECT_EQ(StationOffsetText(measurement, c.band), c.text)
             << c.callsign << " " << c.from << " " << c.km;
-        openings.from = measurement.square;
+        openings.from = LocatorArea::Checked(measurement.square);
         const StationOffsets offsets =
             StationOffsetsFor(typed, MarginOffsetOf(typed), measurement, true);
         EXPECT_EQ(OpeningsCellAt(openings, OpeningsDirection::BothWays, c.band, 14, offsets).text,

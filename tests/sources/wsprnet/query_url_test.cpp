@@ -15,11 +15,30 @@ struct IndexCase {
 
 // The values themselves are kBands'; what matters here is that each item finds its own.
 TEST(BandValueAtTest, GivesTheValueOfEachItemAndNothingOutsideTheList) {
+    const int last = BandListIndexOf(kBands.size() - 1);
     const IndexCase cases[] = {
-        {-1, ""}, {0, "all"}, {1, "LF"}, {8, "20"}, {14, "4"}, {15, ""}, {1000, ""},
+        {-1, ""},
+        {0, "all"},
+        {last + 1, ""},
+        {1000, ""},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(BandValueAt(c.index), c.value) << "index " << c.index;
+    }
+    for (std::size_t band = 0; band < kBands.size(); ++band) {
+        EXPECT_EQ(BandValueAt(BandListIndexOf(band)), kBands[band].wsprNet.value_or(""))
+            << kBands[band].label;
+    }
+}
+
+// The page is asked only for a band it offers; for another the reason says where to ask.
+TEST(BandValueAtTest, ABandThePageDoesNotOfferIsRefusedInWords) {
+    EXPECT_EQ(WsprNetBandRefusal({"70cm", kNotOnWsprNet, 432}),
+              "The legacy WSPRnet page does not offer the 70cm band; choose wspr.live as the "
+              "source");
+    EXPECT_EQ(WsprNetBandRefusal({"20m", "20", 14}), std::nullopt);
+    for (const Band& band : kBands) {
+        EXPECT_EQ(WsprNetBandRefusal(band).has_value(), !band.wsprNet) << band.label;
     }
 }
 

@@ -1,8 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The path map's scene and label from the locator geometry and the sun's position.
-#include "ui/path_map.h"
+#include "calc/path_map.h"
 
-#include <optional>
 #include <vector>
 
 #include "calc/daylight.h"
@@ -11,33 +10,34 @@
 
 namespace {
 
-gtkpp::MapBox BoxOf(const GlobeArea& area) {
+MapBox BoxOf(const GlobeArea& area) {
     return {{area.southWest.lat, area.southWest.lon}, area.width, area.height};
 }
 
 }  // namespace
 
-PathMapView PathMapFor(std::string_view from, std::string_view to, int64_t unixSeconds) {
+PathMapView PathMapFor(const std::optional<LocatorArea>& from, const std::optional<LocatorArea>& to,
+                       int64_t unixSeconds) {
     PathMapView view;
     const SunPosition sun = SunAt(unixSeconds);
     view.scene.daylight = DaylightGrid(sun.subSolar, kPathMapDaylightWidth, kPathMapDaylightHeight);
     view.scene.daylightWidth = kPathMapDaylightWidth;
     view.scene.daylightHeight = kPathMapDaylightHeight;
 
-    const std::optional<GlobeArea> a = AreaOfLocator(from);
-    const std::optional<GlobeArea> b = AreaOfLocator(to);
-    if (!a || !b) {
+    if (!from || !to) {
         return view;
     }
-    view.scene.filledBox = BoxOf(*a);
-    view.scene.outlinedBox = BoxOf(*b);
-    for (const std::vector<GeoPoint>& piece : GreatCirclePieces(a->Centre(), b->Centre())) {
-        std::vector<gtkpp::MapPoint>& points = view.scene.path.emplace_back();
+    const GlobeArea a = AreaOfLocator(*from);
+    const GlobeArea b = AreaOfLocator(*to);
+    view.scene.filledBox = BoxOf(a);
+    view.scene.outlinedBox = BoxOf(b);
+    for (const std::vector<GeoPoint>& piece : GreatCirclePieces(a.Centre(), b.Centre())) {
+        std::vector<MapPoint>& points = view.scene.path.emplace_back();
         for (const GeoPoint& point : piece) {
             points.push_back({point.lat, point.lon});
         }
     }
-    view.label = PathText(*a, *b);
+    view.label = PathText(a, b);
     return view;
 }
 

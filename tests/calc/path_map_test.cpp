@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The path map drawn off-screen from two areas and a moment: day under the sun, night opposite, the
 // drawn path on the great circle worked out here apart from the program's code, and the label.
-#include "ui/path_map.h"
+#include "calc/path_map.h"
 
 #include <cairo.h>
 #include <gdk-pixbuf/gdk-pixbuf.h>
@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "calc/solar_position.h"
+#include "gtkpp/world_map_drawing.h"
 
 namespace {
 
@@ -37,7 +38,7 @@ bool Near(const Pixel& a, const Pixel& b, int tolerance) {
 
 class DrawnMap {
   public:
-    DrawnMap(const WorldImages& images, int width, int height, const gtkpp::MapScene& scene)
+    DrawnMap(const WorldImages& images, int width, int height, const MapScene& scene)
         : surface_(cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height)),
           width_(width),
           height_(height) {
@@ -106,7 +107,7 @@ class PathMapTest : public testing::Test {
 TEST_F(PathMapTest, DayUnderTheSunAndNightOpposite) {
     const WorldImages images(Day(), Night());
     for (const int64_t moment : {kSolsticeNoon, kDecemberEvening}) {
-        const PathMapView view = PathMapFor("", "", moment);
+        const PathMapView view = PathMapFor(std::nullopt, std::nullopt, moment);
         const DrawnMap map(images, 720, 360, view.scene);
         const GeoPoint sun = SunAt(moment).subSolar;
         EXPECT_TRUE(Near(map.AtPoint(sun.lat, sun.lon), kDay, 1)) << moment;
@@ -124,7 +125,7 @@ TEST(PathMapInstalledPicturesTest, DayAndNightPicturesWhereTheSunSays) {
     }
     const int width = 720;
     const int height = 360;
-    const PathMapView view = PathMapFor("", "", kSolsticeNoon);
+    const PathMapView view = PathMapFor(std::nullopt, std::nullopt, kSolsticeNoon);
     const DrawnMap map(images, width, height, view.scene);
     const auto pictureAt = [&](GdkPixbuf* source, double lat, double lon) {
         GdkPixbuf* scaled = gdk_pixbuf_scale_simple(source, width, height, GDK_INTERP_BILINEAR);
@@ -189,7 +190,8 @@ TEST_F(PathMapTest, TheDrawnPathLiesOnTheGreatCircle) {
     const Pixel path{255, 235, 0};
     for (const CircleCase& c : cases) {
         SCOPED_TRACE(std::string(c.from) + " to " + c.to);
-        PathMapView view = PathMapFor(c.from, c.to, kSolsticeNoon);
+        PathMapView view =
+            PathMapFor(LocatorArea::Of(c.from), LocatorArea::Of(c.to), kSolsticeNoon);
         view.scene.daylight.clear();  // all day: one sea colour under the path
         view.scene.filledBox.reset();
         view.scene.outlinedBox.reset();
@@ -231,7 +233,8 @@ TEST_F(PathMapTest, TheDrawnPathLiesOnTheGreatCircle) {
 }
 
 TEST_F(PathMapTest, BoxesPathAndLabelFollowTheAreas) {
-    const PathMapView view = PathMapFor("FN42", "JO", kSolsticeNoon);
+    const PathMapView view =
+        PathMapFor(LocatorArea::Of("FN42"), LocatorArea::Of("JO"), kSolsticeNoon);
     EXPECT_EQ(view.label, "FN42 to JO: 5751 km, heading 46\u00b0, long path 226\u00b0");
     ASSERT_TRUE(view.scene.filledBox);
     EXPECT_EQ(view.scene.filledBox->southWest.lon, -72);
@@ -243,7 +246,8 @@ TEST_F(PathMapTest, BoxesPathAndLabelFollowTheAreas) {
 
     for (const auto& [from, to] : {std::pair{"FN4", "JO"}, std::pair{"FN42", ""},
                                    std::pair{"FN42", "ZZ"}, std::pair{"", ""}}) {
-        const PathMapView none = PathMapFor(from, to, kSolsticeNoon);
+        const PathMapView none =
+            PathMapFor(LocatorArea::Of(from), LocatorArea::Of(to), kSolsticeNoon);
         EXPECT_EQ(none.label, "") << from << " " << to;
         EXPECT_FALSE(none.scene.filledBox);
         EXPECT_FALSE(none.scene.outlinedBox);
