@@ -11,11 +11,11 @@
 #include "calc/locator_area.h"
 #include "gtkpp/busy_cursor.h"
 #include "gtkpp/error_report.h"
-#include "gtkpp/user_files.h"
 #include "gtkpp/window_font.h"
 #include "net/http_errors.h"
 #include "sources/kept_openings.h"
 #include "sources/wspr_live/openings_query.h"
+#include "store/user_files.h"
 #include "ui/control_table.h"
 #include "ui/kept_openings_store.h"
 #include "ui/path_map.h"
@@ -265,8 +265,7 @@ void TfrmOpenings::UpdatePathMap() {
 }
 
 void TfrmOpenings::RestoreChoices() {
-    const gtkpp::Settings choices =
-        gtkpp::ReadSettings(gtkpp::UserConfigFolder(), kChoicesFile, kChoicesGroup);
+    const Settings choices = ReadSettings(UserConfigFolder(), kChoicesFile, kChoicesGroup);
     const auto text = [&](const char* key) -> std::optional<std::string> {
         const auto found = choices.find(key);
         if (found == choices.end() || found->second.size() > kLongestKeptText) {
@@ -293,11 +292,11 @@ void TfrmOpenings::RestoreChoices() {
 }
 
 void TfrmOpenings::KeepChoices() {
-    gtkpp::WriteSettings(gtkpp::UserConfigFolder(), kChoicesFile, kChoicesGroup,
-                         {{kFromKey, leFromArea.Text()},
-                          {kToKey, leToArea.Text()},
-                          {kDaysKey, ChosenItem(cbOpeningsDays)},
-                          {kDirectionKey, ChosenItem(cbOpeningsDirection)}});
+    WriteSettings(UserConfigFolder(), kChoicesFile, kChoicesGroup,
+                  {{kFromKey, leFromArea.Text()},
+                   {kToKey, leToArea.Text()},
+                   {kDaysKey, ChosenItem(cbOpeningsDays)},
+                   {kDirectionKey, ChosenItem(cbOpeningsDirection)}});
 }
 
 void TfrmOpenings::leFromAreaChange() {

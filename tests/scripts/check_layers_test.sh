@@ -2,7 +2,7 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # check-layers.sh on scratch trees: a tree that keeps the layers passes, and each kind of crossing
 # (libcurl's header outside src/net/*.cpp, one source including the other, the core including a
-# source) fails with a line naming the file.
+# source, the user's files including the GTK layer) fails with a line naming the file.
 # Usage: check_layers_test.sh SOURCE_DIR
 set -u
 
@@ -21,7 +21,8 @@ trap 'rm -rf "$scratch"' EXIT
 make_tree() {
     rm -rf "$scratch/src"
     mkdir -p "$scratch/src/text" "$scratch/src/spotlog" "$scratch/src/net" \
-        "$scratch/src/sources/wsprnet" "$scratch/src/sources/wspr_live" "$scratch/src/ui"
+        "$scratch/src/sources/wsprnet" "$scratch/src/sources/wspr_live" "$scratch/src/ui" \
+        "$scratch/src/store" "$scratch/src/gtkpp"
     printf '#include <string>\n' >"$scratch/src/text/utf8.h"
     printf '#include "text/utf8.h"\n' >"$scratch/src/spotlog/spot_lines.h"
     printf '#include <curl/curl.h>\n#include "net/http_client.h"\n' >"$scratch/src/net/http_client.cpp"
@@ -34,6 +35,9 @@ make_tree() {
     printf '#include <sys/types.h>\n' >"$scratch/src/sources/wspr_live/query.h"
     printf '#include "sources/wsprnet/query_url.h"\n#include "net/http_client.h"\n' \
         >"$scratch/src/ui/u_frmMain.h"
+    printf '#include <glib.h>\n#include "store/user_files.h"\n' >"$scratch/src/store/user_files.cpp"
+    printf '#include <string>\n' >"$scratch/src/store/user_files.h"
+    printf '#include <gtk/gtk.h>\n' >"$scratch/src/gtkpp/form.h"
 }
 
 # check <what> <file> <line> <expected message or "">: adds <line> to <file> in a fresh tree and
@@ -71,6 +75,9 @@ check "the spot log including a source" spotlog/spot_lines.h \
     '#include "sources/spot_sources.h"' "but spotlog/ may not include sources/"
 check "the spot log including the transport" spotlog/spot_lines.h '#include "net/http_client.h"' \
     "but spotlog/ may not include net/"
+check "the user's files including the GTK layer" store/user_files.cpp '#include "gtkpp/form.h"' \
+    "but store/ may not include gtkpp/"
+check "the window including the user's files" ui/u_frmMain.h '#include "store/user_files.h"' ""
 
 if [ $failures -ne 0 ]; then
     echo "$failures check(s) failed" >&2

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The program's own files: the XDG folders, whole writes and reads, settings in a key file, and
 // what happens when a folder cannot be written or a file is no plain file.
-#include "gtkpp/user_files.h"
+#include "store/user_files.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -16,11 +16,6 @@
 #include <string>
 
 namespace {
-
-using gtkpp::ReadFileWhole;
-using gtkpp::ReadSettings;
-using gtkpp::WriteFileWhole;
-using gtkpp::WriteSettings;
 
 // An environment variable set or unset for the life of this, and as it was after.
 class ScopedVariable {
@@ -54,19 +49,19 @@ TEST_F(UserFilesTest, FoldersFollowXdgAndFallBackToHome) {
     {
         ScopedVariable cache("XDG_CACHE_HOME", "/var/tmp/cache");
         ScopedVariable config("XDG_CONFIG_HOME", "/var/tmp/config");
-        EXPECT_EQ(gtkpp::UserCacheFolder(), "/var/tmp/cache/linkwise");
-        EXPECT_EQ(gtkpp::UserConfigFolder(), "/var/tmp/config/linkwise");
+        EXPECT_EQ(UserCacheFolder(), "/var/tmp/cache/linkwise");
+        EXPECT_EQ(UserConfigFolder(), "/var/tmp/config/linkwise");
     }
     ScopedVariable home("HOME", "/home/qq1xyz");
     for (const char* unset : {static_cast<const char*>(nullptr), "", "relative/cache"}) {
         ScopedVariable cache("XDG_CACHE_HOME", unset);
         ScopedVariable config("XDG_CONFIG_HOME", unset);
-        EXPECT_EQ(gtkpp::UserCacheFolder(), "/home/qq1xyz/.cache/linkwise");
-        EXPECT_EQ(gtkpp::UserConfigFolder(), "/home/qq1xyz/.config/linkwise");
+        EXPECT_EQ(UserCacheFolder(), "/home/qq1xyz/.cache/linkwise");
+        EXPECT_EQ(UserConfigFolder(), "/home/qq1xyz/.config/linkwise");
     }
     ScopedVariable noHome("HOME", nullptr);
     ScopedVariable cache("XDG_CACHE_HOME", nullptr);
-    EXPECT_EQ(gtkpp::UserCacheFolder(), "");
+    EXPECT_EQ(UserCacheFolder(), "");
 }
 
 TEST_F(UserFilesTest, AFileIsWrittenWholeAndReplacedWhole) {
@@ -107,13 +102,13 @@ TEST_F(UserFilesTest, ANamedPipeInTheFilesPlaceIsNotWaitedFor) {
 }
 
 TEST_F(UserFilesTest, SettingsReadBackAndASpoiltFileGivesNone) {
-    const gtkpp::Settings settings{
+    const Settings settings{
         {"From", "FN42hn"}, {"To", "JO"}, {"Days", "7 days"}, {"Direction", "To me"}};
     ASSERT_TRUE(WriteSettings(scratch_, "openings.ini", "openings", settings));
     EXPECT_EQ(ReadSettings(scratch_, "openings.ini", "openings"), settings);
     EXPECT_TRUE(ReadSettings(scratch_, "openings.ini", "another").empty());
     // Text typed into a field, with what a key file must escape.
-    const gtkpp::Settings odd{{"From", " [x]\n=;#\\"}, {"To", "\xc3\x85"}};
+    const Settings odd{{"From", " [x]\n=;#\\"}, {"To", "\xc3\x85"}};
     ASSERT_TRUE(WriteSettings(scratch_, "odd.ini", "openings", odd));
     EXPECT_EQ(ReadSettings(scratch_, "odd.ini", "openings"), odd);
 
