@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -70,9 +71,62 @@ TEST_F(UserFilesTest, AFileIsWrittenWholeAndReplacedWhole) {
     EXPECT_EQ(ReadFileWhole(folder + "/kept.txt", 100), "first\n");
     ASSERT_TRUE(WriteFileWhole(folder, "kept.txt", "second, longer\n"));
     EXPECT_EQ(ReadFileWhole(folder + "/kept.txt", 100), "second, longer\n");
-    EXPECT_EQ(ReadFileWhole(folder + "/kept.txt", 14), std::nullopt);  // over the limit
+    EXPECT_EQ(ReadFileWhole(folder + "/kept.txt", 15), "second, longer\n");  // at the limit
+    EXPECT_EQ(ReadFileWhole(folder + "/kept.txt", 14), std::nullopt);        // over it
     EXPECT_EQ(ReadFileWhole(folder + "/missing.txt", 100), std::nullopt);
     EXPECT_EQ(ReadFileWhole(folder, 100), std::nullopt);  // a folder
+}
+
+// A file of exactly the most the reader takes is read whole, in one read or in several.
+TEST_F(UserFilesTest, AFileOfExactlyTheLimitIsRead) {
+    for (const std::size_t size : {std::size_t{1}, std::size_t{8191}, std::size_t{16384}}) {
+        const std::string bytes(size, 'x');
+        ASSERT_TRUE(WriteFileWhole(scratch_, "kept.txt", bytes));
+        EXPECT_EQ(ReadFileWhole(scratch_ + "/kept.txt", size), bytes) << size;
+        EXPECT_EQ(ReadFileWhole(scratch_ + "/kept.txt", size - 1), std::nullopt) << size;
+    }
+}
+
+// A new file takes the old one's place: a reader never sees the old text's tail after a shorter
+// new one, and a second name of the old file keeps the old text whole.
+TEST_F(UserFilesTest, AShorterWriteReplacesTheFileAndLeavesAHardLinkTheOldText) {
+    const std::string longText(300, 'o');
+    const Settings longSettings{{"From", std::string(200, 'F')}, {"To", "JO"}};
+    const Settings shortSettings{{"From", "FN42"}};
+    // The settings' text as it is written, from a folder of its own.
+    ASSERT_TRUE(WriteSettings(scratch_ + "/fresh", "openings.ini", "openings", shortSettings));
+    const auto shortSettingsText = ReadFileWhole(scratch_ + "/fresh/openings.ini", 1000);
+    ASSERT_TRUE(shortSettingsText);
+
+    const struct {
+        const char* what;
+        std::function<bool()> writeLong;
+        std::function<bool()> writeShort;
+        std::string shortText;
+    } cases[] = {
+        {"settings", [&] { return WriteSettings(scratch_, "kept", "openings", longSettings); },
+         [&] { return WriteSettings(scratch_, "kept", "openings", shortSettings); },
+         *shortSettingsText},
+        {"on disk", [&] { return WriteFileWhole(scratch_, "kept", longText); },
+         [&] { return WriteFileWhole(scratch_, "kept", "new\n"); }, "new\n"},
+        {"handed", [&] { return WriteFileWhole(scratch_, "kept", longText, Durability::Handed); },
+         [&] { return WriteFileWhole(scratch_, "kept", "new\n", Durability::Handed); }, "new\n"},
+    };
+    const std::string file = scratch_ + "/kept";
+    const std::string link = scratch_ + "/second-name";
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove(file);
+        std::filesystem::remove(link);
+        ASSERT_TRUE(c.writeLong());
+        const auto oldText = ReadFileWhole(file, 1000);
+        ASSERT_TRUE(oldText);
+        ASSERT_GT(oldText->size(), c.shortText.size());
+        ASSERT_EQ(::link(file.c_str(), link.c_str()), 0);
+        ASSERT_TRUE(c.writeShort());
+        EXPECT_EQ(ReadFileWhole(file, 1000), c.shortText);
+        EXPECT_EQ(ReadFileWhole(link, 1000), oldText);
+    }
 }
 
 TEST_F(UserFilesTest, AFolderThatCannotBeMadeCostsOnlyTheWrite) {
