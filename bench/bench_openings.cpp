@@ -3,10 +3,14 @@
 // spot query on the tests' ClickHouse server seeded with 1,000,000 spots over 30 days on the 14
 // bands, and the window's own work on the result: the reply read into figures, the grid built and
 // drawn, and a step of the own power in the main window with the openings window open, to idle.
+// Then Get openings end to end in the real window, from the click until the grid is drawn and the
+// window idle, beside the curl program fetching the same URL from the same server with the same
+// CA: what the program adds to the server's own time.
 //
 // The server is reached as the program reaches wspr.live: through the tests' stunnel front under
 // db1.wspr.live's name with a certificate of the tests' CA, by the real windows. The server-side
-// times are taken over its plain HTTP port, as bench_wspr_live_hours does.
+// times are taken over its plain HTTP port, as bench_wspr_live_hours does. The windows keep their
+// results and choices in scratch folders, not the user's.
 //
 // Usage: bench_openings [benchmark options]
 // Needs a display (xvfb-run) and the tests' clickhouse-server, stunnel4 and openssl.
@@ -15,6 +19,9 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <optional>
 #include <stdexcept>
 #include <string>
 
@@ -23,7 +30,9 @@
 #include "../tests/support/clickhouse/tls_front.h"
 #include "../tests/support/clickhouse/wspr_rx_table.h"
 #include "app/linkwise_app.h"
+#include "curl_run.h"
 #include "drain_main_loop.h"
+#include "median_collector.h"
 #include "sources/wspr_live/now_query.h"
 #include "sources/wspr_live/openings_query.h"
 #include "sources/wspr_live/query.h"
@@ -62,6 +71,43 @@ const OpeningsQuery kOpenings{LocatorArea::Checked("FN42"), LocatorArea::Checked
 // The spot query of the largest log on 20m, for comparison.
 const SpotQueryFields kSpotQuery{8, 7, "", ""};
 
+using Clock = std::chrono::steady_clock;
+
+// When a widget was last drawn: an emission hook, which runs before the widget's own handler
+// (the grid's stops the signal).
+struct DrawWatch {
+    GtkWidget* widget = nullptr;
+    std::optional<Clock::time_point> drawn;
+};
+
+gboolean OnExposeEmitted(GSignalInvocationHint*, guint, const GValue* values, gpointer data) {
+    auto* watch = static_cast<DrawWatch*>(data);
+    if (g_value_get_object(&values[0]) == watch->widget) {
+        watch->drawn = Clock::now();
+    }
+    return TRUE;
+}
+
+// The user's cache and settings folders in a scratch folder for as long as this lives.
+class ScratchUserFolders {
+  public:
+    ScratchUserFolders() {
+        char folder[] = "/tmp/linkwise-bench-XXXXXX";
+        if (mkdtemp(folder) == nullptr) {
+            throw std::runtime_error("cannot make a scratch folder");
+        }
+        folder_ = folder;
+        setenv("XDG_CACHE_HOME", (folder_ / "cache").c_str(), 1);
+        setenv("XDG_CONFIG_HOME", (folder_ / "config").c_str(), 1);
+    }
+    ~ScratchUserFolders() { std::filesystem::remove_all(folder_); }
+    ScratchUserFolders(const ScratchUserFolders&) = delete;
+    ScratchUserFolders& operator=(const ScratchUserFolders&) = delete;
+
+  private:
+    std::filesystem::path folder_;
+};
+
 std::string Ask(const ClickHouseServer& server, const HttpUrl& url) {
     const TestHttpReply reply = server.Get(url.target);
     if (reply.status != 200) {
@@ -78,6 +124,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "bench_openings needs a display; run it under xvfb-run\n");
         return 1;
     }
+    const ScratchUserFolders folders;
     const TestCertificates certificates;
     const ClickHouseServer server;
     CreateWsprRxTable(server);
@@ -179,7 +226,83 @@ int main(int argc, char** argv) {
         ->UseRealTime()
         ->Unit(benchmark::kMicrosecond);
 
-    benchmark::RunSpecifiedBenchmarks();
+    // Get openings as the user makes it: the click, the query through TLS, the reply read, the
+    // result kept, and the grid drawn until the window is idle again. The peer: curl, spawn to
+    // exit.
+    DrawWatch grid{openings.pbOpeningsGrid.Handle(), std::nullopt};
+    g_signal_add_emission_hook(g_signal_lookup("expose-event", GTK_TYPE_WIDGET), 0, OnExposeEmitted,
+                               &grid, nullptr);
+    benchmark::RegisterBenchmark(
+        "GetOpenings/1000000",
+        [&](benchmark::State& state) {
+            gdk_window_raise(gtk_widget_get_window(openings.Window.Handle()));
+            DrainMainLoop();
+            double drawn = 0;
+            for (auto _ : state) {
+                grid.drawn.reset();
+                const auto start = Clock::now();
+                openings.btnGetOpenings.Click();
+                DrainMainLoop();
+                const auto idle = Clock::now();
+                if (!grid.drawn) {
+                    state.SkipWithError("the grid was not drawn");
+                    break;
+                }
+                state.SetIterationTime(std::chrono::duration<double>(idle - start).count());
+                drawn += std::chrono::duration<double>(*grid.drawn - start).count();
+            }
+            state.counters["grid_drawn_ms"] =
+                benchmark::Counter(drawn * 1e3, benchmark::Counter::kAvgIterations);
+        })
+        ->Repetitions(5)
+        ->ReportAggregatesOnly(true)
+        ->UseManualTime()
+        ->Unit(benchmark::kMillisecond);
+    RegisterCurlBenchmark(
+        "curl/1000000",
+        {"curl", "--cacert", certificates.CaFile(), "--connect-to",
+         "db1.wspr.live:443:" + access.testAddress, BuildOpeningsRequest(kOpenings).Text()});
+
+    MedianCollector reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
+
+    // The medians beside their targets; the repeated runs only (--benchmark_repetitions).
+    std::printf("\nBand openings, medians (wall / CPU time of this process):\n");
+    const struct {
+        const char* name;
+        const char* what;
+        const char* target;
+    } figures[] = {
+        {"OpeningsQuery/1000000", "openings query, 1,000,000 spots", ""},
+        {"SpotQuery/1000000", "spot query, same server", ""},
+        {"OpeningsReplyRead", "the reply read into figures", "5 ms with the grid"},
+        {"OpeningsGridDrawn", "the grid made and drawn, to idle", "5 ms with the reply"},
+        {"OwnPowerStepWithOpenings", "an own-power step, both windows to idle", "20 ms"},
+        {"GetOpenings/1000000", "Get openings, click to idle", "1.1 x curl"},
+        {"curl/1000000", "curl, spawn to exit", ""},
+    };
+    for (const auto& figure : figures) {
+        const auto wall = reporter.seconds.find(figure.name);
+        if (wall != reporter.seconds.end()) {
+            std::printf("  %-42s %9.3f / %8.3f ms  %s\n", figure.what, wall->second * 1e3,
+                        reporter.cpuSeconds[figure.name] * 1e3, figure.target);
+        }
+    }
+    const auto getOpenings = reporter.seconds.find("GetOpenings/1000000");
+    const auto drawn = reporter.counters.find("GetOpenings/1000000 grid_drawn_ms");
+    const auto curl = reporter.seconds.find("curl/1000000");
+    const auto transfer = reporter.counters.find("curl/1000000 transfer_ms");
+    if (getOpenings != reporter.seconds.end() && drawn != reporter.counters.end() &&
+        curl != reporter.seconds.end() && transfer != reporter.counters.end()) {
+        std::printf(
+            "\nGet openings on 1,000,000 spots through TLS, medians:\n"
+            "  Get openings, click to grid drawn  %8.2f ms\n"
+            "  Get openings, click to idle        %8.2f ms\n"
+            "  curl, spawn to exit                %8.2f ms  (its transfer: %.2f ms)\n"
+            "  Get openings / curl                %8.2f  (target: at most 1.1)\n",
+            drawn->second, getOpenings->second * 1e3, curl->second * 1e3, transfer->second,
+            getOpenings->second / curl->second);
+    }
     return 0;
 }

@@ -27,8 +27,9 @@ BEGIN {
     allowed["sources/wspr_live"] = "text calc spotlog net sources sources/wspr_live"
     allowed["gtkpp"] = "text map gtkpp gtkpp/text_editor"
     allowed["gtkpp/text_editor"] = allowed["gtkpp"]
+    allowed["store"] = "store"
     allowed["ui"] = "text map calc spotlog net sources sources/wsprnet sources/wspr_live gtkpp " \
-                    "gtkpp/text_editor ui"
+                    "gtkpp/text_editor store ui"
     allowed["app"] = "calc ui gtkpp app"
     n = split(folders, list, "\n")
     for (i = 1; i <= n; i++) {

@@ -2,21 +2,21 @@
 // Kept openings in the user's cache folder.
 #include "ui/kept_openings_store.h"
 
-#include "gtkpp/user_files.h"
+#include "store/user_files.h"
 
 bool KeepOpenings(const KeptOpenings& kept) {
     const auto name = KeptOpeningsFileName(kept.result.from, kept.result.to, kept.result.span);
-    return name && gtkpp::WriteFileWhole(gtkpp::UserCacheFolder(), *name, KeptOpeningsText(kept));
+    return name && WriteFileWhole(UserCacheFolder(), *name, KeptOpeningsText(kept));
 }
 
 std::optional<KeptOpenings> KeptOpeningsFor(const LocatorArea& from, const LocatorArea& to,
                                             int span) {
     const auto name = KeptOpeningsFileName(from, to, span);
-    const std::string folder = gtkpp::UserCacheFolder();
+    const std::string folder = UserCacheFolder();
     if (!name || folder.empty()) {
         return std::nullopt;
     }
-    const auto text = gtkpp::ReadFileWhole(folder + "/" + *name, kKeptOpeningsMaxBytes);
+    const auto text = ReadFileWhole(folder + "/" + *name, kKeptOpeningsMaxBytes);
     if (!text) {
         return std::nullopt;
     }

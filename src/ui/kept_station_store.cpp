@@ -2,22 +2,22 @@
 // Kept station measurements in the user's cache folder.
 #include "ui/kept_station_store.h"
 
-#include "gtkpp/user_files.h"
+#include "store/user_files.h"
 
 bool KeepStation(const KeptStation& kept) {
     const StationMeasurement& m = kept.measurement;
     const auto name = KeptStationFileName(m.callsign, m.square, m.radiusKm);
-    return name && gtkpp::WriteFileWhole(gtkpp::UserCacheFolder(), *name, KeptStationText(kept));
+    return name && WriteFileWhole(UserCacheFolder(), *name, KeptStationText(kept));
 }
 
 std::optional<KeptStation> KeptStationFor(std::string_view callsign, std::string_view square,
                                           int radiusKm) {
     const auto name = KeptStationFileName(callsign, square, radiusKm);
-    const std::string folder = gtkpp::UserCacheFolder();
+    const std::string folder = UserCacheFolder();
     if (!name || folder.empty()) {
         return std::nullopt;
     }
-    const auto text = gtkpp::ReadFileWhole(folder + "/" + *name, kKeptStationMaxBytes);
+    const auto text = ReadFileWhole(folder + "/" + *name, kKeptStationMaxBytes);
     if (!text) {
         return std::nullopt;
     }

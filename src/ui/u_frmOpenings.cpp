@@ -13,11 +13,11 @@
 #include "calc/path_map.h"
 #include "gtkpp/busy_cursor.h"
 #include "gtkpp/error_report.h"
-#include "gtkpp/user_files.h"
 #include "sources/kept_openings.h"
 #include "sources/wspr_live/now_query.h"
 #include "sources/wspr_live/openings_query.h"
 #include "sources/wspr_live/station_query.h"
+#include "store/user_files.h"
 #include "text/ascii_case.h"
 #include "ui/kept_openings_store.h"
 #include "ui/kept_station_store.h"
@@ -448,8 +448,7 @@ void TfrmOpenings::AreasChanged() {
 }
 
 void TfrmOpenings::RestoreChoices() {
-    const gtkpp::Settings choices =
-        gtkpp::ReadSettings(gtkpp::UserConfigFolder(), kChoicesFile, kChoicesGroup);
+    const Settings choices = ReadSettings(UserConfigFolder(), kChoicesFile, kChoicesGroup);
     const auto text = [&](const char* key) -> std::optional<std::string> {
         const auto found = choices.find(key);
         if (found == choices.end() || found->second.size() > kLongestKeptText) {
@@ -492,15 +491,15 @@ void TfrmOpenings::RestoreChoices() {
 }
 
 void TfrmOpenings::KeepChoices() {
-    gtkpp::WriteSettings(gtkpp::UserConfigFolder(), kChoicesFile, kChoicesGroup,
-                         {{kFromKey, leFromArea.Text()},
-                          {kToKey, leToArea.Text()},
-                          {kDaysKey, ChosenItem(cbOpeningsDays)},
-                          {kDirectionKey, ChosenItem(cbOpeningsDirection)},
-                          {kMyCallKey, leMyCall.Text()},
-                          {kNeighboursKey, ChosenItem(cbNeighbourRadius)},
-                          {kUseMeasuredKey, chkMeasuredStation.Checked() ? kYes : kNo},
-                          {kWatchEveryKey, ChosenItem(cbWatchEvery)}});
+    WriteSettings(UserConfigFolder(), kChoicesFile, kChoicesGroup,
+                  {{kFromKey, leFromArea.Text()},
+                   {kToKey, leToArea.Text()},
+                   {kDaysKey, ChosenItem(cbOpeningsDays)},
+                   {kDirectionKey, ChosenItem(cbOpeningsDirection)},
+                   {kMyCallKey, leMyCall.Text()},
+                   {kNeighboursKey, ChosenItem(cbNeighbourRadius)},
+                   {kUseMeasuredKey, chkMeasuredStation.Checked() ? kYes : kNo},
+                   {kWatchEveryKey, ChosenItem(cbWatchEvery)}});
 }
 
 void TfrmOpenings::leFromAreaChange() {

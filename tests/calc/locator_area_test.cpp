@@ -40,6 +40,8 @@ TEST(LocatorAreaTest, AnyOtherTextIsNoLocator) {
         "AS",
         "FN42zz",
         "FN42hy",
+        "FN42yx",  // the fifth character past X
+        "FN42xy",  // the sixth
         "4FN2",
         "FNAB",
         "FN4a",

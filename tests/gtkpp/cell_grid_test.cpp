@@ -1,11 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The cell grid's selection, keys and hit testing on a real drawing area.
+// The cell grid's selection, keys and hit testing on a real drawing area, and what it draws, read
+// back from the screen.
 #include "gtkpp/cell_grid.h"
 
 #include <gdk/gdkkeysyms.h>
 #include <gtest/gtest.h>
 #include <gtk/gtk.h>
 
+#include <cstdint>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -26,6 +28,32 @@ class CellGridTest : public testing::Test {
         gtktest::Flush();
     }
     void TearDown() override { gtk_widget_destroy(window); }
+
+    // The colour drawn at x, y of the drawing area, as 0xRRGGBB.
+    std::uint32_t PixelAt(int x, int y) const {
+        GdkPixbuf* pixbuf = gdk_pixbuf_get_from_drawable(nullptr, gtk_widget_get_window(area),
+                                                         nullptr, x, y, 0, 0, 1, 1);
+        const guchar* p = gdk_pixbuf_get_pixels(pixbuf);
+        const std::uint32_t rgb = (static_cast<std::uint32_t>(p[0]) << 16) | (p[1] << 8) | p[2];
+        g_object_unref(pixbuf);
+        return rgb;
+    }
+
+    // The cells' size and the left edge of column 0, from the centres the grid gives.
+    struct CellBox {
+        double left = 0;
+        double width = 0;
+        double height = 0;
+    };
+    CellBox Cells() const {
+        double x0 = 0;
+        double y0 = 0;
+        double x1 = 0;
+        double y1 = 0;
+        grid.CentreOf({0, 0}, x0, y0);
+        grid.CentreOf({1, 1}, x1, y1);
+        return {x0 - (x1 - x0) / 2, x1 - x0, y1 - y0};
+    }
 
     GtkWidget* window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
     GtkWidget* area = gtk_drawing_area_new();
@@ -54,6 +82,28 @@ TEST_F(CellGridTest, ArrowsMoveTheSelectionAndStopAtTheEdges) {
     EXPECT_FALSE(grid.KeyPress(GDK_KEY_Tab));
     grid.Select({-5, 99});
     EXPECT_EQ(grid.Selected(), (gtkpp::CellGrid::Place{0, 3}));
+}
+
+TEST_F(CellGridTest, KeypadArrowsMoveTheSelectionAsTheArrowsDo) {
+    const struct {
+        guint keypad;
+        guint arrow;
+    } keys[] = {
+        {GDK_KEY_KP_Left, GDK_KEY_Left},
+        {GDK_KEY_KP_Right, GDK_KEY_Right},
+        {GDK_KEY_KP_Up, GDK_KEY_Up},
+        {GDK_KEY_KP_Down, GDK_KEY_Down},
+    };
+    const gtkpp::CellGrid::Place middle{1, 1};
+    for (const auto& key : keys) {
+        grid.Select(middle);
+        EXPECT_TRUE(grid.KeyPress(key.arrow));
+        const gtkpp::CellGrid::Place byArrow = grid.Selected();
+        grid.Select(middle);
+        EXPECT_TRUE(grid.KeyPress(key.keypad));
+        EXPECT_EQ(grid.Selected(), byArrow) << key.keypad;
+        EXPECT_NE(grid.Selected(), middle) << key.keypad;
+    }
 }
 
 TEST_F(CellGridTest, AClickSelectsTheCellUnderThePointerAndADoubleClickActivatesIt) {
@@ -156,6 +206,81 @@ TEST_F(CellGridTest, TheCellsBeginAfterTheWidestLabelInTheFontOfTheMoment) {
     gtk_widget_modify_font(area, large);
     pango_font_description_free(large);
     EXPECT_GT(firstCellLeft(), longLabel);
+}
+
+// Below the last row are the column numbers, not a row of cells.
+TEST_F(CellGridTest, AClickBelowTheLastRowSelectsNothing) {
+    grid.Select({0, 1});
+    selected = 0;
+    const CellBox cells = Cells();
+    double x = 0;
+    double y = 0;
+    grid.CentreOf({2, 2}, x, y);
+    const double below = 3 * cells.height + 2;
+    GtkAllocation box;
+    gtk_widget_get_allocation(area, &box);
+    ASSERT_LT(below, box.height);
+    EXPECT_EQ(grid.PlaceAt(x, below), std::nullopt);
+    gtktest::Click(gtk_widget_get_window(area), x, below);
+    EXPECT_EQ(grid.Selected(), (gtkpp::CellGrid::Place{0, 1}));
+    EXPECT_EQ(selected, 0);
+}
+
+// A hatched cell shows its colour and the white between the strokes across its middle, not only
+// near a corner.
+TEST_F(CellGridTest, AHatchedCellShowsItsHatchOnItsCentreLine) {
+    grid.SetCells({{}, {gtkpp::CellGrid::Fill::Hatched, {1, 0, 0}, "hatched"}});
+    grid.Select({2, 3});
+    gtktest::Flush();
+    const CellBox cells = Cells();
+    const int y = static_cast<int>(cells.height / 2);
+    // The strokes are smoothed at their edges: mostly red, or mostly white.
+    int red = 0;
+    int white = 0;
+    for (int x = static_cast<int>(cells.left + cells.width) + 2;
+         x < static_cast<int>(cells.left + 2 * cells.width) - 2; ++x) {
+        const std::uint32_t pixel = PixelAt(x, y);
+        const int r = static_cast<int>(pixel >> 16);
+        const int g = static_cast<int>((pixel >> 8) & 0xff);
+        red += r > 200 && g < 80;
+        white += r > 200 && g > 180;
+    }
+    EXPECT_GT(red, 0);
+    EXPECT_GT(white, 0);
+    // The empty cell beside it is plain grey.
+    EXPECT_EQ(PixelAt(static_cast<int>(cells.left + cells.width / 2), y),
+              PixelAt(static_cast<int>(cells.left + 2), y));
+    EXPECT_NE(PixelAt(static_cast<int>(cells.left + cells.width / 2), y), 0xff0000u);
+}
+
+// The marked column's outline lies on its own column's edges, and the next column's edges are
+// left as they are.
+TEST_F(CellGridTest, TheMarkedColumnIsOutlinedOnItsOwnColumnAndNotTheNext) {
+    grid.SetMarkedColumn(1);
+    grid.Select({0, 3});
+    gtktest::Flush();
+    const CellBox cells = Cells();
+    const int y = static_cast<int>(2.5 * cells.height);
+    const auto isMark = [](std::uint32_t pixel) {
+        const int r = static_cast<int>(pixel >> 16);
+        const int g = static_cast<int>((pixel >> 8) & 0xff);
+        const int b = static_cast<int>(pixel & 0xff);
+        return b > 180 && r < 80 && g < 130;
+    };
+    const int column1 = static_cast<int>(cells.left + cells.width);
+    const int column2 = static_cast<int>(cells.left + 2 * cells.width);
+    const int width = static_cast<int>(cells.width);
+    EXPECT_TRUE(isMark(PixelAt(column1 + 1, y))) << std::hex << PixelAt(column1 + 1, y);
+    EXPECT_TRUE(isMark(PixelAt(column1 + width - 2, y)))
+        << std::hex << PixelAt(column1 + width - 2, y);
+    EXPECT_FALSE(isMark(PixelAt(column2 + 1, y))) << std::hex << PixelAt(column2 + 1, y);
+    EXPECT_FALSE(isMark(PixelAt(column2 + width - 2, y)))
+        << std::hex << PixelAt(column2 + width - 2, y);
+    EXPECT_FALSE(isMark(PixelAt(column1 - 2, y))) << std::hex << PixelAt(column1 - 2, y);
+    // Nothing marked, nothing outlined.
+    grid.SetMarkedColumn(std::nullopt);
+    gtktest::Flush();
+    EXPECT_FALSE(isMark(PixelAt(column1 + 1, y)));
 }
 
 }  // namespace

@@ -3,7 +3,7 @@
 # check-layers.sh on scratch trees: a tree that keeps the layers passes, and each kind of crossing
 # (libcurl's header outside src/net/*.cpp, libnotify's outside src/gtkpp/*.cpp, one source
 # including the other, the core including a source, the GTK layer or the map's plain values
-# including the core) fails with a line naming the file.
+# including the core, the user's files including the GTK layer) fails with a line naming the file.
 # Usage: check_layers_test.sh SOURCE_DIR
 set -u
 
@@ -23,7 +23,7 @@ make_tree() {
     rm -rf "$scratch/src"
     mkdir -p "$scratch/src/text" "$scratch/src/map" "$scratch/src/calc" "$scratch/src/spotlog" \
         "$scratch/src/net" "$scratch/src/sources/wsprnet" "$scratch/src/sources/wspr_live" \
-        "$scratch/src/gtkpp" "$scratch/src/ui"
+        "$scratch/src/gtkpp" "$scratch/src/ui" "$scratch/src/store"
     printf '#include <string>\n' >"$scratch/src/text/utf8.h"
     printf '#include <vector>\n' >"$scratch/src/map/map_scene.h"
     printf '#include "map/map_scene.h"\n#include "text/utf8.h"\n' >"$scratch/src/calc/path_map.h"
@@ -42,6 +42,9 @@ make_tree() {
         >"$scratch/src/gtkpp/desktop_notifier.cpp"
     printf '#include "sources/wsprnet/query_url.h"\n#include "net/http_client.h"\n' \
         >"$scratch/src/ui/u_frmMain.h"
+    printf '#include <glib.h>\n#include "store/user_files.h"\n' >"$scratch/src/store/user_files.cpp"
+    printf '#include <string>\n' >"$scratch/src/store/user_files.h"
+    printf '#include <gtk/gtk.h>\n' >"$scratch/src/gtkpp/form.h"
 }
 
 # check <what> <file> <line> <expected message or "">: adds <line> to <file> in a fresh tree and
@@ -87,6 +90,9 @@ check "the map's plain values including the core" map/map_scene.h '#include "cal
     "but map/ may not include calc/"
 check "the GTK layer including the core" gtkpp/world_map.h '#include "calc/path_map.h"' \
     "but gtkpp/ may not include calc/"
+check "the user's files including the GTK layer" store/user_files.cpp '#include "gtkpp/form.h"' \
+    "but store/ may not include gtkpp/"
+check "the window including the user's files" ui/u_frmMain.h '#include "store/user_files.h"' ""
 
 if [ $failures -ne 0 ]; then
     echo "$failures check(s) failed" >&2

@@ -63,6 +63,11 @@ TEST(OpeningsCellTest, EachDirectionGivesItsTextAndVerdict) {
         {OpeningsDirection::BothWays, k20m, 17, CellState::NoSpots, Verdict::No,
          "20m 17 UTC: no spots"},
         {OpeningsDirection::FromMe, kLf, 3, CellState::NoSpots, Verdict::No, "LF 03 UTC: no spots"},
+        // Two digits on either side of ten.
+        {OpeningsDirection::FromMe, k20m, 9, CellState::NoSpots, Verdict::No,
+         "20m 09 UTC: no spots"},
+        {OpeningsDirection::FromMe, k20m, 10, CellState::NoSpots, Verdict::No,
+         "20m 10 UTC: no spots"},
     };
     for (const auto& c : cases) {
         const OpeningsCell cell = OpeningsCellAt(result, c.direction, c.band, c.hour, kTyped);
@@ -162,10 +167,12 @@ TEST(OpeningsCellTest, AWayWithAMeasuredSideEndsWithTheMeasuredNote) {
 TEST(OpeningsDescriptionTest, ListsTheCellsWithSpotsBandsFirstThenHours) {
     OpeningsResult result = AResult();
     result.figures[k20m][1][2] = {1, -77, -77, -77};
+    result.figures[k20m][0][23] = {1, -77, -77, -77};
     EXPECT_EQ(OpeningsDescription(result, OpeningsDirection::FromMe, kTyped),
               "40m 21 UTC, FN42 to JO: 3 spots, median margin 16 dB, 80% between 7 and 22 dB: yes\n"
               "20m 14 UTC, FN42 to JO: 11 spots, median margin 3 dB, 80% between -5 and 11 dB: "
-              "maybe");
+              "maybe\n"
+              "20m 23 UTC, FN42 to JO: 1 spot, median margin 0 dB, 80% between 0 and 0 dB: maybe");
     EXPECT_EQ(OpeningsDescription(result, OpeningsDirection::ToMe, kTyped),
               "20m 02 UTC, JO to FN42: 1 spot, median margin 0 dB, 80% between 0 and 0 dB: maybe\n"
               "20m 14 UTC, JO to FN42: 4 spots, median margin 12 dB, 80% between 7 and 17 dB: yes");
@@ -175,7 +182,9 @@ TEST(OpeningsDescriptionTest, ListsTheCellsWithSpotsBandsFirstThenHours) {
               "20m 02 UTC, both ways: not known (FN42 to JO: no spots; JO to FN42: 1 spot, median "
               "margin 0 dB)\n"
               "20m 14 UTC, both ways: maybe (FN42 to JO: 11 spots, median margin 3 dB; JO to FN42: "
-              "4 spots, median margin 12 dB)");
+              "4 spots, median margin 12 dB)\n"
+              "20m 23 UTC, both ways: not known (FN42 to JO: 1 spot, median margin 0 dB; JO to "
+              "FN42: no spots)");
     EXPECT_EQ(OpeningsDescription(NoSpots(), OpeningsDirection::BothWays, kTyped), "");
 }
 

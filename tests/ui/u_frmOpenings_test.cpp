@@ -22,7 +22,9 @@
 #include "support/dbus/notification_service.h"
 #include "support/dbus/session_bus.h"
 #include "support/gtk/gtk_events.h"
+#include "support/net/fake_spot_server.h"
 #include "support/sources/band_rows.h"
+#include "ui/kept_openings_store.h"
 #include "ui/u_frmOpenings.h"
 
 namespace {
@@ -448,6 +450,75 @@ TEST_F(OpeningsWindowTest, EscapeGivesUpAndNeitherWindowQueriesMeanwhile) {
     EXPECT_EQ(FakeRequests(), 1u);
     EXPECT_EQ(Caption(), "Openings not available: Get openings cancelled");
     EXPECT_EQ(frm->Label13.Text(), "");
+}
+
+// While Get openings waits, Enter on the grid (by a path other than the X server's input, which
+// the wait drops) leaves the main window's band as it is, and a change of Days that names a kept
+// result leaves the wait's progress in the caption and the grid empty.
+TEST_F(OpeningsWindowTest, WhileGetOpeningsWaitsTheGridsEnterAndAChangeOfDaysShowNothingNew) {
+    OpenOn(servers->fakeFront->ValidPort());
+    OpeningsResult sevenDays(LocatorArea::Checked("FN42"), LocatorArea::Checked("JO"), 1);
+    sevenDays.figures[k20mRow][0][14] = {3, -80, -74, -70};
+    ASSERT_TRUE(KeepOpenings({sevenDays, int64_t{20000} * 86400}));
+    openings->leFromArea.SetText("FN42");
+    openings->leToArea.SetText("JO");
+    ASSERT_EQ(openings->cbOpeningsDays.ItemIndex(), 2);  // nothing kept for 30 days
+    openings->pbOpeningsGrid.Select({k20mRow, 14});
+    const int band = frm->cbBand.ItemIndex();
+    ASSERT_NE(band, k20mListIndex);
+    servers->fake.ReplyTo(kOpeningsQuery, FakeSpotServer::Ok200(""), std::chrono::seconds(30));
+    struct DuringTheWait {
+        FakeSpotServer& server;
+        std::size_t requests;  // the server's count once it holds the query
+        TfrmMain& main;
+        TfrmOpenings& openings;
+        int band;
+        std::string caption;
+        std::string description;
+    } during{servers->fake, servers->fake.Requests().size() + 1, *frm, *openings, -1, {}, {}};
+    const guint watch = g_timeout_add(
+        20,
+        [](gpointer data) -> gboolean {
+            auto* during = static_cast<DuringTheWait*>(data);
+            // The server holds the query and the caption tells of the wait.
+            if (during->server.Requests().size() < during->requests ||
+                during->openings.lbOpeningsCaption.Text().rfind("Waiting for ", 0) != 0) {
+                return G_SOURCE_CONTINUE;
+            }
+            GtkWidget* grid = during->openings.pbOpeningsGrid.Handle();
+            GdkEvent* enter = gdk_event_new(GDK_KEY_PRESS);
+            enter->key.window = GDK_WINDOW(g_object_ref(gtk_widget_get_window(grid)));
+            enter->key.keyval = GDK_KEY_Return;
+            enter->key.time = GDK_CURRENT_TIME;
+            gtk_widget_event(grid, enter);
+            gdk_event_free(enter);
+            during->band = during->main.cbBand.ItemIndex();
+            during->openings.cbOpeningsDays.SetItemIndex(1);
+            during->caption = during->openings.lbOpeningsCaption.Text();
+            during->description = during->openings.pbOpeningsGrid.Description();
+            GdkEvent* escape = gdk_event_new(GDK_KEY_PRESS);
+            escape->key.window =
+                GDK_WINDOW(g_object_ref(gtk_widget_get_window(during->openings.Window.Handle())));
+            escape->key.keyval = GDK_KEY_Escape;
+            escape->key.time = GDK_CURRENT_TIME;
+            gdk_event_put(escape);
+            gdk_event_free(escape);
+            return G_SOURCE_REMOVE;
+        },
+        &during);
+    gtktest::DialogCloser closer;
+    openings->btnGetOpenings.Click();
+    gtktest::Flush();
+    if (g_main_context_find_source_by_id(nullptr, watch) != nullptr) {
+        g_source_remove(watch);
+    }
+    EXPECT_EQ(closer.Closed(), 0);
+    EXPECT_EQ(during.band, band);
+    EXPECT_EQ(frm->cbBand.ItemIndex(), band);
+    EXPECT_EQ(during.caption.rfind("Waiting for db1.wspr.live: ", 0), 0u) << during.caption;
+    EXPECT_EQ(during.description, "");
+    EXPECT_EQ(FakeRequests(), 1u);
+    EXPECT_EQ(Caption(), "Openings not available: Get openings cancelled");
 }
 
 // While Get openings waits, its caption tells how the wait goes (the main window's result line

@@ -92,6 +92,7 @@ TEST(OpeningsReplyTest, RowsFillTheirBandWayAndHourAndBadRowsAreSkipped) {
         "14\t0\t24\t1\t0\t0\t0\t0\n"                 // no hour
         "14\t0\t5\t0\t0\t0\t0\t0\n"                  // no spots
         "14\t0\t6\t3\t5\t0\t9\t0\n"                  // out of order
+        "14\t0\t11\t3\t0\t9\t5\t0\n"                 // the median above the 90th percentile
         "14\t0\t7\t3\t0\t0\t0\n"                     // a column short
         "14\t0\t8\t3\t0\t0\t0\t0\t0\n"               // a column over
         "14\t0\t9\tx\t0\t0\t0\t0\n"                  // no number

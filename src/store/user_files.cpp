@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The user's cache and settings folders, whole-file writes and reads, and key file groups.
-#include "gtkpp/user_files.h"
+#include "store/user_files.h"
 
 #include <fcntl.h>
 #include <glib.h>
@@ -9,7 +9,6 @@
 
 #include <cstdlib>
 
-namespace gtkpp {
 namespace {
 
 constexpr const char* kProgramFolder = "linkwise";
@@ -128,5 +127,3 @@ bool WriteSettings(const std::string& folder, const std::string& name, const std
     g_free(data);
     return written;
 }
-
-}  // namespace gtkpp

@@ -11,8 +11,6 @@
 #include <string>
 #include <string_view>
 
-namespace gtkpp {
-
 // $XDG_CACHE_HOME/linkwise, or ~/.cache/linkwise when that is unset, empty or relative; empty when
 // there is no home folder either. The same for $XDG_CONFIG_HOME and ~/.config.
 std::string UserCacheFolder();
@@ -44,5 +42,3 @@ using Settings = std::map<std::string, std::string>;
 Settings ReadSettings(const std::string& folder, const std::string& name, const std::string& group);
 bool WriteSettings(const std::string& folder, const std::string& name, const std::string& group,
                    const Settings& settings);
-
-}  // namespace gtkpp

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The program's own files: the XDG folders, whole writes and reads, settings in a key file, and
 // what happens when a folder cannot be written or a file is no plain file.
-#include "gtkpp/user_files.h"
+#include "store/user_files.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -12,15 +12,11 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <optional>
 #include <string>
 
 namespace {
-
-using gtkpp::ReadFileWhole;
-using gtkpp::ReadSettings;
-using gtkpp::WriteFileWhole;
-using gtkpp::WriteSettings;
 
 // An environment variable set or unset for the life of this, and as it was after.
 class ScopedVariable {
@@ -54,19 +50,19 @@ TEST_F(UserFilesTest, FoldersFollowXdgAndFallBackToHome) {
     {
         ScopedVariable cache("XDG_CACHE_HOME", "/var/tmp/cache");
         ScopedVariable config("XDG_CONFIG_HOME", "/var/tmp/config");
-        EXPECT_EQ(gtkpp::UserCacheFolder(), "/var/tmp/cache/linkwise");
-        EXPECT_EQ(gtkpp::UserConfigFolder(), "/var/tmp/config/linkwise");
+        EXPECT_EQ(UserCacheFolder(), "/var/tmp/cache/linkwise");
+        EXPECT_EQ(UserConfigFolder(), "/var/tmp/config/linkwise");
     }
     ScopedVariable home("HOME", "/home/qq1xyz");
     for (const char* unset : {static_cast<const char*>(nullptr), "", "relative/cache"}) {
         ScopedVariable cache("XDG_CACHE_HOME", unset);
         ScopedVariable config("XDG_CONFIG_HOME", unset);
-        EXPECT_EQ(gtkpp::UserCacheFolder(), "/home/qq1xyz/.cache/linkwise");
-        EXPECT_EQ(gtkpp::UserConfigFolder(), "/home/qq1xyz/.config/linkwise");
+        EXPECT_EQ(UserCacheFolder(), "/home/qq1xyz/.cache/linkwise");
+        EXPECT_EQ(UserConfigFolder(), "/home/qq1xyz/.config/linkwise");
     }
     ScopedVariable noHome("HOME", nullptr);
     ScopedVariable cache("XDG_CACHE_HOME", nullptr);
-    EXPECT_EQ(gtkpp::UserCacheFolder(), "");
+    EXPECT_EQ(UserCacheFolder(), "");
 }
 
 TEST_F(UserFilesTest, AFileIsWrittenWholeAndReplacedWhole) {
@@ -75,9 +71,62 @@ TEST_F(UserFilesTest, AFileIsWrittenWholeAndReplacedWhole) {
     EXPECT_EQ(ReadFileWhole(folder + "/kept.txt", 100), "first\n");
     ASSERT_TRUE(WriteFileWhole(folder, "kept.txt", "second, longer\n"));
     EXPECT_EQ(ReadFileWhole(folder + "/kept.txt", 100), "second, longer\n");
-    EXPECT_EQ(ReadFileWhole(folder + "/kept.txt", 14), std::nullopt);  // over the limit
+    EXPECT_EQ(ReadFileWhole(folder + "/kept.txt", 15), "second, longer\n");  // at the limit
+    EXPECT_EQ(ReadFileWhole(folder + "/kept.txt", 14), std::nullopt);        // over it
     EXPECT_EQ(ReadFileWhole(folder + "/missing.txt", 100), std::nullopt);
     EXPECT_EQ(ReadFileWhole(folder, 100), std::nullopt);  // a folder
+}
+
+// A file of exactly the most the reader takes is read whole, in one read or in several.
+TEST_F(UserFilesTest, AFileOfExactlyTheLimitIsRead) {
+    for (const std::size_t size : {std::size_t{1}, std::size_t{8191}, std::size_t{16384}}) {
+        const std::string bytes(size, 'x');
+        ASSERT_TRUE(WriteFileWhole(scratch_, "kept.txt", bytes));
+        EXPECT_EQ(ReadFileWhole(scratch_ + "/kept.txt", size), bytes) << size;
+        EXPECT_EQ(ReadFileWhole(scratch_ + "/kept.txt", size - 1), std::nullopt) << size;
+    }
+}
+
+// A new file takes the old one's place: a reader never sees the old text's tail after a shorter
+// new one, and a second name of the old file keeps the old text whole.
+TEST_F(UserFilesTest, AShorterWriteReplacesTheFileAndLeavesAHardLinkTheOldText) {
+    const std::string longText(300, 'o');
+    const Settings longSettings{{"From", std::string(200, 'F')}, {"To", "JO"}};
+    const Settings shortSettings{{"From", "FN42"}};
+    // The settings' text as it is written, from a folder of its own.
+    ASSERT_TRUE(WriteSettings(scratch_ + "/fresh", "openings.ini", "openings", shortSettings));
+    const auto shortSettingsText = ReadFileWhole(scratch_ + "/fresh/openings.ini", 1000);
+    ASSERT_TRUE(shortSettingsText);
+
+    const struct {
+        const char* what;
+        std::function<bool()> writeLong;
+        std::function<bool()> writeShort;
+        std::string shortText;
+    } cases[] = {
+        {"settings", [&] { return WriteSettings(scratch_, "kept", "openings", longSettings); },
+         [&] { return WriteSettings(scratch_, "kept", "openings", shortSettings); },
+         *shortSettingsText},
+        {"on disk", [&] { return WriteFileWhole(scratch_, "kept", longText); },
+         [&] { return WriteFileWhole(scratch_, "kept", "new\n"); }, "new\n"},
+        {"handed", [&] { return WriteFileWhole(scratch_, "kept", longText, Durability::Handed); },
+         [&] { return WriteFileWhole(scratch_, "kept", "new\n", Durability::Handed); }, "new\n"},
+    };
+    const std::string file = scratch_ + "/kept";
+    const std::string link = scratch_ + "/second-name";
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove(file);
+        std::filesystem::remove(link);
+        ASSERT_TRUE(c.writeLong());
+        const auto oldText = ReadFileWhole(file, 1000);
+        ASSERT_TRUE(oldText);
+        ASSERT_GT(oldText->size(), c.shortText.size());
+        ASSERT_EQ(::link(file.c_str(), link.c_str()), 0);
+        ASSERT_TRUE(c.writeShort());
+        EXPECT_EQ(ReadFileWhole(file, 1000), c.shortText);
+        EXPECT_EQ(ReadFileWhole(link, 1000), oldText);
+    }
 }
 
 TEST_F(UserFilesTest, AFolderThatCannotBeMadeCostsOnlyTheWrite) {
@@ -107,13 +156,13 @@ TEST_F(UserFilesTest, ANamedPipeInTheFilesPlaceIsNotWaitedFor) {
 }
 
 TEST_F(UserFilesTest, SettingsReadBackAndASpoiltFileGivesNone) {
-    const gtkpp::Settings settings{
+    const Settings settings{
         {"From", "FN42hn"}, {"To", "JO"}, {"Days", "7 days"}, {"Direction", "To me"}};
     ASSERT_TRUE(WriteSettings(scratch_, "openings.ini", "openings", settings));
     EXPECT_EQ(ReadSettings(scratch_, "openings.ini", "openings"), settings);
     EXPECT_TRUE(ReadSettings(scratch_, "openings.ini", "another").empty());
     // Text typed into a field, with what a key file must escape.
-    const gtkpp::Settings odd{{"From", " [x]\n=;#\\"}, {"To", "\xc3\x85"}};
+    const Settings odd{{"From", " [x]\n=;#\\"}, {"To", "\xc3\x85"}};
     ASSERT_TRUE(WriteSettings(scratch_, "odd.ini", "openings", odd));
     EXPECT_EQ(ReadSettings(scratch_, "odd.ini", "openings"), odd);
 
