@@ -17,8 +17,8 @@
 #include "sources/wspr_live/now_query.h"
 #include "sources/wspr_live/openings_query.h"
 #include "sources/wspr_live/station_query.h"
-#include "store/user_files.h"
 #include "text/ascii_case.h"
+#include "ui/kept_choices.h"
 #include "ui/kept_openings_store.h"
 #include "ui/kept_station_store.h"
 
@@ -31,41 +31,9 @@ std::vector<std::string> Texts(const std::array<std::string_view, N>& table) {
     return {table.begin(), table.end()};
 }
 
-// The window's choices in the settings folder: a file of their own, one group, a key each.
+// The window's choices in the settings folder: a file of their own, one group.
 constexpr const char* kChoicesFile = "openings.ini";
 constexpr const char* kChoicesGroup = "Band openings";
-constexpr const char* kFromKey = "From";
-constexpr const char* kToKey = "To";
-constexpr const char* kDaysKey = "Days";
-constexpr const char* kDirectionKey = "Direction";
-constexpr const char* kMyCallKey = "My callsign";
-constexpr const char* kNeighboursKey = "Neighbours within";
-constexpr const char* kUseMeasuredKey = "Use my measured station";
-constexpr const char* kWatchEveryKey = "Watch every";
-constexpr const char* kYes = "yes";
-constexpr const char* kNo = "no";
-// A kept area is a few characters; more is no choice of this window's.
-constexpr std::size_t kLongestKeptText = 64;
-
-// The list's item whose text is `text`, when there is one.
-std::optional<int> ItemNamed(const gtkpp::DropDownList& list, const std::string& text) {
-    const std::vector<std::string> items = list.Items();
-    for (std::size_t i = 0; i < items.size(); ++i) {
-        if (items[i] == text) {
-            return static_cast<int>(i);
-        }
-    }
-    return std::nullopt;
-}
-
-// The chosen item's text.
-std::string ChosenItem(const gtkpp::DropDownList& list) {
-    const std::vector<std::string> items = list.Items();
-    const int index = list.ItemIndex();
-    return index >= 0 && index < static_cast<int>(items.size())
-               ? items[static_cast<std::size_t>(index)]
-               : std::string();
-}
 
 }  // namespace
 
@@ -204,17 +172,6 @@ OpeningsChoices TfrmOpenings::Choices() const {
             WatchEnd()};
 }
 
-std::string TfrmOpenings::WatchEnd() const {
-    if (!watch_ || !watchTimer_) {
-        return "";
-    }
-    const auto untilNext = watchTimer_->NextTick() - std::chrono::steady_clock::now();
-    const auto nextCheck =
-        utcNow() + std::chrono::duration_cast<std::chrono::system_clock::duration>(untilNext);
-    return (watchNotice_.empty() ? "" : "; " + watchNotice_) +
-           WatchingCaptionEnd(kBands[watchedBand_].label, nextCheck);
-}
-
 void TfrmOpenings::ShowView() {
     const OpeningsView view = OpeningsViewOf(
         held_, {station_.Get(), station_.MarginOffset(), measured_}, Choices(), UnixNow());
@@ -300,75 +257,6 @@ void TfrmOpenings::GetOpenings(bool byWatch) {
     ShowView();
 }
 
-void TfrmOpenings::chkWatchToggle() {
-    watchTimer_.reset();
-    watch_.reset();
-    watchFailed_ = false;
-    watchNotice_.clear();
-    if (chkWatch.Checked()) {
-        watch_.emplace();
-        watchedBand_ = static_cast<std::size_t>(pbOpeningsGrid.Selected().row);
-        watchTimer_ = std::make_unique<gtkpp::PeriodicTimer>(watchPeriod(cbWatchEvery.ItemIndex()),
-                                                             [this] { WatchRun(); });
-        WatchRun();
-        return;
-    }
-    ShowView();
-}
-
-void TfrmOpenings::cbWatchEveryChange() {
-    KeepChoices();
-    if (watchTimer_) {
-        watchTimer_ = std::make_unique<gtkpp::PeriodicTimer>(watchPeriod(cbWatchEvery.ItemIndex()),
-                                                             [this] { WatchRun(); });
-    }
-    ShowView();
-}
-
-// A run due while another query waits is left to the next period; nothing here opens a dialog.
-void TfrmOpenings::WatchRun() {
-    if (!watch_ || downloads_.Waiting()) {
-        return;
-    }
-    watchNotice_.clear();
-    GetOpenings(true);
-    if (!watchFailed_ && held_.kind == OpeningsHeld::Kind::Result) {
-        NotifyWatchedCell();
-    }
-    ShowView();
-}
-
-void TfrmOpenings::NotifyWatchedCell() {
-    const OpeningsResult& result = held_.kept->result;
-    const OpeningsDirection direction = OpeningsDirectionAt(cbOpeningsDirection.ItemIndex());
-    const int hour = UtcHourOf(UnixNow());
-    const OpeningsCell cell =
-        OpeningsCellAt(result, direction, watchedBand_, hour,
-                       OffsetsOf({station_.Get(), station_.MarginOffset(), measured_},
-                                 chkMeasuredStation.Checked()),
-                       ComparisonTenseAt(held_.kept->arrived, UnixNow()));
-    WatchedCell seen;
-    seen.band = watchedBand_;
-    seen.hour = hour;
-    seen.direction = direction;
-    seen.from = result.from.Text();
-    seen.to = result.to.Text();
-    seen.mode = station_.Get().mode;
-    seen.verdict = WatchVerdictOf(cell);
-    seen.usual = NowAgainstUsualAt(result, direction, watchedBand_, hour);
-    seen.text = cell.text;
-    const std::optional<WatchNotification> notification = watch_->AfterRun(seen);
-    if (!notification) {
-        return;
-    }
-    if (const std::optional<std::string> failure =
-            notifier_.Send(notification->summary, notification->body)) {
-        if (const std::optional<std::string> said = watch_->AfterNotificationFailed(*failure)) {
-            watchNotice_ = *said;
-        }
-    }
-}
-
 std::optional<std::string> TfrmOpenings::FetchFromWsprLive(HttpUrl url, std::string& failure,
                                                            gtkpp::Label& progress,
                                                            std::string_view cancelled) {
@@ -447,136 +335,32 @@ void TfrmOpenings::AreasChanged() {
     }
 }
 
-void TfrmOpenings::RestoreChoices() {
-    const Settings choices = ReadSettings(UserConfigFolder(), kChoicesFile, kChoicesGroup);
-    const auto text = [&](const char* key) -> std::optional<std::string> {
-        const auto found = choices.find(key);
-        if (found == choices.end() || found->second.size() > kLongestKeptText) {
-            return std::nullopt;
-        }
-        return found->second;
+// The watch itself is no choice kept: the program never starts asking by itself.
+std::vector<KeptChoice> TfrmOpenings::KeptChoices() {
+    return {
+        {"From", &leFromArea},
+        {"To", &leToArea},
+        {"Days", nullptr, &cbOpeningsDays},
+        {"Direction", nullptr, &cbOpeningsDirection},
+        {"My callsign", &leMyCall},
+        {"Neighbours within", nullptr, &cbNeighbourRadius},
+        {"Use my measured station", nullptr, nullptr, &chkMeasuredStation},
+        {"Watch every", nullptr, &cbWatchEvery},
     };
-    if (const auto from = text(kFromKey)) {
-        leFromArea.SetText(*from);
-    }
-    if (const auto to = text(kToKey)) {
-        leToArea.SetText(*to);
-    }
-    if (const auto days = text(kDaysKey)) {
-        if (const auto item = ItemNamed(cbOpeningsDays, *days)) {
-            cbOpeningsDays.SetItemIndex(*item);
-        }
-    }
-    if (const auto direction = text(kDirectionKey)) {
-        if (const auto item = ItemNamed(cbOpeningsDirection, *direction)) {
-            cbOpeningsDirection.SetItemIndex(*item);
-        }
-    }
-    if (const auto callsign = text(kMyCallKey)) {
-        leMyCall.SetText(*callsign);
-    }
-    if (const auto radius = text(kNeighboursKey)) {
-        if (const auto item = ItemNamed(cbNeighbourRadius, *radius)) {
-            cbNeighbourRadius.SetItemIndex(*item);
-        }
-    }
-    if (const auto use = text(kUseMeasuredKey)) {
-        chkMeasuredStation.SetChecked(*use != kNo);
-    }
-    if (const auto every = text(kWatchEveryKey)) {
-        if (const auto item = ItemNamed(cbWatchEvery, *every)) {
-            cbWatchEvery.SetItemIndex(*item);
-        }
-    }
+}
+
+void TfrmOpenings::RestoreChoices() {
+    ::RestoreChoices(KeptChoices(), kChoicesFile, kChoicesGroup);
 }
 
 void TfrmOpenings::KeepChoices() {
-    WriteSettings(UserConfigFolder(), kChoicesFile, kChoicesGroup,
-                  {{kFromKey, leFromArea.Text()},
-                   {kToKey, leToArea.Text()},
-                   {kDaysKey, ChosenItem(cbOpeningsDays)},
-                   {kDirectionKey, ChosenItem(cbOpeningsDirection)},
-                   {kMyCallKey, leMyCall.Text()},
-                   {kNeighboursKey, ChosenItem(cbNeighbourRadius)},
-                   {kUseMeasuredKey, chkMeasuredStation.Checked() ? kYes : kNo},
-                   {kWatchEveryKey, ChosenItem(cbWatchEvery)}});
+    ::KeepChoices(KeptChoices(), kChoicesFile, kChoicesGroup);
 }
 
 void TfrmOpenings::leFromAreaChange() {
     AreasChanged();
     station_.Change([this](Station& mine) { mine.area = leFromArea.Text(); });
     ShowKeptMeasurement();
-    ShowView();
-}
-
-void TfrmOpenings::leMyCallChange() {
-    KeepChoices();
-    station_.Change([this](Station& mine) { mine.callsign = leMyCall.Text(); });
-    ShowKeptMeasurement();
-    ShowView();
-}
-
-void TfrmOpenings::cbNeighbourRadiusChange() {
-    KeepChoices();
-    ShowKeptMeasurement();
-    ShowView();
-}
-
-void TfrmOpenings::chkMeasuredStationToggle() {
-    KeepChoices();
-    ShowView();
-}
-
-void TfrmOpenings::ShowKeptMeasurement() {
-    measured_ = {};
-    const std::optional<LocatorArea> square = LocatorArea::Of(leFromArea.Text());
-    const std::string callsign = AsciiUpper(leMyCall.Text());
-    if (!square || callsign.empty()) {
-        return;
-    }
-    if (std::optional<KeptStation> kept = KeptStationFor(
-            callsign, square->Text(), NeighbourRadiusAt(cbNeighbourRadius.ItemIndex()).km)) {
-        measured_.kind = MeasurementHeld::Kind::Measured;
-        measured_.kept = std::move(*kept);
-        measured_.saved = true;
-    }
-}
-
-// Refusals and failures end in the station's label, not in a dialog, but for a callsign or a
-// locator the walls refuse, which take the same dialog as Get log's and Get openings'.
-void TfrmOpenings::btnMeasureStationClick() {
-    std::optional<StationQuery> query;
-    std::string_view refusal;
-    try {
-        StationQueryCheck check =
-            CheckStationQuery(leMyCall.Text(), leFromArea.Text(),
-                              NeighbourRadiusAt(cbNeighbourRadius.ItemIndex()).km);
-        query = std::move(check.query);
-        refusal = check.refusal;
-    } catch (const std::runtime_error& error) {
-        gtkpp::SetDialogParent(GTK_WINDOW(Window.Handle()));
-        gtkpp::ShowErrorDialog(error.what());
-        gtkpp::SetDialogParent(GTK_WINDOW(parent_.Handle()));
-        return;
-    }
-    if (!query) {
-        measured_ = MeasurementHeld::Said(std::string(refusal));
-        ShowView();
-        return;
-    }
-    std::string failure;
-    const std::optional<std::string> reply = FetchFromWsprLive(
-        BuildStationRequest(*query), failure, lbStationOffset, kMeasuringCancelledText);
-    if (!reply) {
-        measured_ = MeasurementHeld::Said(StationNotMeasuredText(failure));
-        ShowView();
-        return;
-    }
-    measured_.kind = MeasurementHeld::Kind::Measured;
-    measured_.kept = {StationMeasurementFromWsprLiveReply(*query, *reply), UnixNow()};
-    measured_.saved = false;
-    // Kept now, as a result of Get openings is.
-    KeepStation(measured_.kept);
     ShowView();
 }
 

@@ -31,6 +31,7 @@
 #include "gtkpp/world_map.h"
 #include "sources/band_watch.h"
 #include "ui/control_table.h"
+#include "ui/kept_choices.h"
 #include "ui/download_service.h"
 #include "ui/openings_view.h"
 
@@ -142,7 +143,8 @@ class TfrmOpenings {
     OpeningsChoices Choices() const;
     // What the caption ends in while the watch is on.
     std::string WatchEnd() const;
-    // The window's choices from the settings folder, and back into it.
+    // The window's choices from the settings folder, and back into it, made from one table.
+    std::vector<KeptChoice> KeptChoices();
     void RestoreChoices();
     void KeepChoices();
 
