@@ -954,6 +954,61 @@ TEST_F(OpeningsWindowTest, ARunTheRateRuleRefusesIsSaidAndTheNextRuns) {
     Close();
 }
 
+// A run of the watch that falls due while Get log waits sends nothing and leaves the caption to
+// the wait; the next run asks as usual.
+TEST_F(OpeningsWindowTest, AWatchRunDueWhileGetLogWaitsWaitsForTheNextPeriod) {
+    const PrivateSessionBus bus;
+    OpenOn(servers->fakeFront->ValidPort());
+    servers->fake.Reply(FakeSpotServer::Ok200(""));
+    openings->leFromArea.SetText("FN42");
+    openings->leToArea.SetText("JO");
+    openings->chkWatch.SetChecked(true);
+    ASSERT_EQ(FakeRequests(), 2u);  // the first run: the openings and their comparison
+    const std::string caption = Caption();
+    frm->cbSource.SetItemIndex(1);  // wspr.live
+    servers->fake.ReplyTo("%20LIMIT%20", FakeSpotServer::Ok200(""), std::chrono::seconds(30));
+    struct DuringTheWait {
+        FakeSpotServer& server;
+        std::size_t requests;  // the server's count once it holds Get log's query
+        TfrmOpenings& openings;
+        std::size_t requestsAfterTheRun = 0;
+    } during{servers->fake, servers->fake.Requests().size() + 1, *openings};
+    const guint watch = g_timeout_add(
+        20,
+        [](gpointer data) -> gboolean {
+            auto* during = static_cast<DuringTheWait*>(data);
+            if (during->server.Requests().size() < during->requests) {
+                return G_SOURCE_CONTINUE;
+            }
+            during->openings.WatchRun();
+            during->requestsAfterTheRun = during->server.Requests().size();
+            GdkEvent* event = gdk_event_new(GDK_KEY_PRESS);
+            event->key.window =
+                GDK_WINDOW(g_object_ref(gtk_widget_get_window(during->openings.Window.Handle())));
+            event->key.keyval = GDK_KEY_Escape;
+            event->key.time = GDK_CURRENT_TIME;
+            gdk_event_put(event);
+            gdk_event_free(event);
+            return G_SOURCE_REMOVE;
+        },
+        &during);
+    gtktest::DialogCloser closer;
+    frm->Button2.Click();
+    gtktest::Flush();
+    if (g_main_context_find_source_by_id(nullptr, watch) != nullptr) {
+        g_source_remove(watch);
+    }
+    EXPECT_EQ(closer.Closed(), 0);
+    EXPECT_EQ(during.requestsAfterTheRun, during.requests);
+    EXPECT_EQ(Caption(), caption);
+    servers->fake.Reply(FakeSpotServer::Ok200(""));
+    now += std::chrono::minutes(1);
+    const std::size_t before = FakeRequests();
+    openings->WatchRun();
+    EXPECT_EQ(FakeRequests(), before + 2);
+    Close();
+}
+
 // Tab visits the window's controls in the order of its layout; Tab reaches each of them.
 TEST_F(OpeningsWindowTest, TabVisitsTheControlsInTheLayoutOrder) {
     std::vector<std::string> stops;
