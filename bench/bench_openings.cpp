@@ -202,11 +202,12 @@ int main(int argc, char** argv) {
         }
         state.counters["reply bytes"] = static_cast<double>(comparisonReply.size());
     })->Unit(benchmark::kMicrosecond);
-    // The cells, the description and the selected cell's text made again and the grid drawn.
+    // The cells, the description and the selected cell's text made again and the grid drawn: the
+    // window's view step, as the turn of an hour runs it.
     benchmark::RegisterBenchmark("OpeningsGridDrawn",
                                  [&](benchmark::State& state) {
                                      for (auto _ : state) {
-                                         openings.Redraw();
+                                         openings.HourTurned();
                                          DrainMainLoop();
                                      }
                                  })
