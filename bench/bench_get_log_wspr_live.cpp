@@ -82,11 +82,11 @@ gboolean OnDrawTimeout(gpointer) {
 struct Window {
     std::chrono::steady_clock::time_point now;
     LinkwiseApp app;
-    TfrmMain& frm = app.Main();
+    TfrmMain& frm;
     DrawWatch watch;
 
     Window(const std::string& address, const std::string& authority)
-        : frm(SpotDatabase{}, HttpClientLimits{}, Access(address, authority)) {
+        : app(SpotDatabase{}, HttpClientLimits{}, Access(address, authority)), frm(app.Main()) {
         frm.cbSource.SetItemIndex(kWsprLive);
         frm.cbBand.SetItemIndex(kBand20m);
         frm.cbLines.SetItemIndex(kLinesItem500);

@@ -54,7 +54,7 @@ void SeedNeighbourhood(const ClickHouseServer& server, int64_t spots) {
         n + ")");
 }
 
-const OpeningsQuery kOpenings{"FN42", "JO", 2};
+const OpeningsQuery kOpenings{LocatorArea::Checked("FN42"), LocatorArea::Checked("JO"), 2};
 
 std::string Ask(const ClickHouseServer& server, const HttpUrl& url) {
     const TestHttpReply reply = server.Get(url.target);
