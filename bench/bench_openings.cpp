@@ -259,10 +259,16 @@ int main(int argc, char** argv) {
         ->ReportAggregatesOnly(true)
         ->UseManualTime()
         ->Unit(benchmark::kMillisecond);
+    // Get openings over 30 days sends two requests, the openings and their comparison with the
+    // usual: curl fetches each, one spawn each, and the two add up to the peer's time.
     RegisterCurlBenchmark(
         "curl/1000000",
         {"curl", "--cacert", certificates.CaFile(), "--connect-to",
          "db1.wspr.live:443:" + access.testAddress, BuildOpeningsRequest(kOpenings).Text()});
+    RegisterCurlBenchmark(
+        "curl comparison/1000000",
+        {"curl", "--cacert", certificates.CaFile(), "--connect-to",
+         "db1.wspr.live:443:" + access.testAddress, BuildComparisonRequest(kOpenings)->Text()});
 
     MedianCollector reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
@@ -282,6 +288,7 @@ int main(int argc, char** argv) {
         {"OwnPowerStepWithOpenings", "an own-power step, both windows to idle", "20 ms"},
         {"GetOpenings/1000000", "Get openings, click to idle", "1.1 x curl"},
         {"curl/1000000", "curl, spawn to exit", ""},
+        {"curl comparison/1000000", "curl of the comparison, spawn to exit", ""},
     };
     for (const auto& figure : figures) {
         const auto wall = reporter.seconds.find(figure.name);
@@ -294,16 +301,20 @@ int main(int argc, char** argv) {
     const auto drawn = reporter.counters.find("GetOpenings/1000000 grid_drawn_ms");
     const auto curl = reporter.seconds.find("curl/1000000");
     const auto transfer = reporter.counters.find("curl/1000000 transfer_ms");
+    const auto curl2 = reporter.seconds.find("curl comparison/1000000");
+    const auto transfer2 = reporter.counters.find("curl comparison/1000000 transfer_ms");
     if (getOpenings != reporter.seconds.end() && drawn != reporter.counters.end() &&
-        curl != reporter.seconds.end() && transfer != reporter.counters.end()) {
+        curl != reporter.seconds.end() && transfer != reporter.counters.end() &&
+        curl2 != reporter.seconds.end() && transfer2 != reporter.counters.end()) {
+        const double both = curl->second + curl2->second;
         std::printf(
             "\nGet openings on 1,000,000 spots through TLS, medians:\n"
             "  Get openings, click to grid drawn  %8.2f ms\n"
             "  Get openings, click to idle        %8.2f ms\n"
-            "  curl, spawn to exit                %8.2f ms  (its transfer: %.2f ms)\n"
+            "  curl, both requests, spawn to exit %8.2f ms  (their transfers: %.2f ms)\n"
             "  Get openings / curl                %8.2f  (target: at most 1.1)\n",
-            drawn->second, getOpenings->second * 1e3, curl->second * 1e3, transfer->second,
-            getOpenings->second / curl->second);
+            drawn->second, getOpenings->second * 1e3, both * 1e3,
+            transfer->second + transfer2->second, getOpenings->second / both);
     }
     return 0;
 }
