@@ -127,3 +127,11 @@ bool WriteSettings(const std::string& folder, const std::string& name, const std
     g_free(data);
     return written;
 }
+
+std::optional<std::string> ReadCacheFile(const std::string& name, size_t maxBytes) {
+    const std::string folder = UserCacheFolder();
+    if (folder.empty()) {
+        return std::nullopt;
+    }
+    return ReadFileWhole(folder + "/" + name, maxBytes);
+}

@@ -36,6 +36,9 @@ bool WriteFileWhole(const std::string& folder, const std::string& name, std::str
 // regular file or larger.
 std::optional<std::string> ReadFileWhole(const std::string& path, size_t maxBytes);
 
+// ReadFileWhole of the file `name` in the user's cache folder; nothing without such a folder.
+std::optional<std::string> ReadCacheFile(const std::string& name, size_t maxBytes);
+
 // The keys and values of one group of a key file. Reading a missing or spoilt file gives none;
 // writing replaces the file with that group alone, handed to the system (Durability::Handed).
 using Settings = std::map<std::string, std::string>;

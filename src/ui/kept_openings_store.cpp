@@ -12,11 +12,7 @@ bool KeepOpenings(const KeptOpenings& kept) {
 std::optional<KeptOpenings> KeptOpeningsFor(const LocatorArea& from, const LocatorArea& to,
                                             int span) {
     const auto name = KeptOpeningsFileName(from, to, span);
-    const std::string folder = UserCacheFolder();
-    if (!name || folder.empty()) {
-        return std::nullopt;
-    }
-    const auto text = ReadFileWhole(folder + "/" + *name, kKeptOpeningsMaxBytes);
+    const auto text = name ? ReadCacheFile(*name, kKeptOpeningsMaxBytes) : std::nullopt;
     if (!text) {
         return std::nullopt;
     }

@@ -13,11 +13,7 @@ bool KeepStation(const KeptStation& kept) {
 std::optional<KeptStation> KeptStationFor(std::string_view callsign, std::string_view square,
                                           int radiusKm) {
     const auto name = KeptStationFileName(callsign, square, radiusKm);
-    const std::string folder = UserCacheFolder();
-    if (!name || folder.empty()) {
-        return std::nullopt;
-    }
-    const auto text = ReadFileWhole(folder + "/" + *name, kKeptStationMaxBytes);
+    const auto text = name ? ReadCacheFile(*name, kKeptStationMaxBytes) : std::nullopt;
     if (!text) {
         return std::nullopt;
     }

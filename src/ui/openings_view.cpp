@@ -102,9 +102,10 @@ std::string OpeningsLegendMarkup() {
     return Swatch(VerdictColour(Verdict::No), kSquare, "no") + "   " +
            Swatch(VerdictColour(Verdict::Maybe), kSquare, "maybe") + "   " +
            Swatch(VerdictColour(Verdict::Yes), kSquare, "yes") + "   " +
-           Swatch(gtkpp::kCellGridEmpty, kSquare, "no spots") + "   " +
-           Swatch(kNotKnownHatch, "\u25a8", "not known") + "\n" +
-           Swatch(black, "\u25b2", "now better than usual") + "   " +
+           // The empty cell's grey is the window's own: its square needs the outline beside it.
+           "<span foreground=\"#808080\" background=\"" + Hex(gtkpp::kCellGridEmpty) +
+           "\">\u25a1</span>\u00a0no spots   " + Swatch(kNotKnownHatch, "\u25a8", "not known") +
+           "\n" + Swatch(black, "\u25b2", "now better than usual") + "   " +
            Swatch(black, "\u25bc", "now worse than usual");
 }
 

@@ -10,17 +10,13 @@
 #include <utility>
 
 #include "calc/locator_area.h"
-#include "calc/path_map.h"
 #include "gtkpp/busy_cursor.h"
 #include "gtkpp/error_report.h"
 #include "sources/kept_openings.h"
 #include "sources/wspr_live/now_query.h"
 #include "sources/wspr_live/openings_query.h"
-#include "sources/wspr_live/station_query.h"
-#include "text/ascii_case.h"
 #include "ui/kept_choices.h"
 #include "ui/kept_openings_store.h"
-#include "ui/kept_station_store.h"
 
 namespace {
 
@@ -252,9 +248,7 @@ void TfrmOpenings::GetOpenings(bool byWatch) {
     KeepOpenings(kept);
     watchFailed_ = false;
     // The watch leaves the selection where the user put it: it is the watched band.
-    ShowResult(std::move(kept), false, byWatch);
-    held_.comparisonFailure = std::move(comparisonFailure);
-    ShowView();
+    ShowResult(std::move(kept), false, byWatch, std::move(comparisonFailure));
 }
 
 std::optional<std::string> TfrmOpenings::FetchFromWsprLive(HttpUrl url, std::string& failure,
@@ -284,8 +278,10 @@ std::optional<std::string> TfrmOpenings::FetchFromWsprLive(HttpUrl url, std::str
     return std::move(fetched.reply);
 }
 
-void TfrmOpenings::ShowResult(KeptOpenings kept, bool saved, bool keepSelection) {
+void TfrmOpenings::ShowResult(KeptOpenings kept, bool saved, bool keepSelection,
+                              std::string comparisonFailure) {
     held_ = OpeningsHeld::Result(std::move(kept), saved);
+    held_.comparisonFailure = std::move(comparisonFailure);
     if (keepSelection) {
         ShowView();
         return;

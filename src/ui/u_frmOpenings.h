@@ -31,8 +31,8 @@
 #include "gtkpp/world_map.h"
 #include "sources/band_watch.h"
 #include "ui/control_table.h"
-#include "ui/kept_choices.h"
 #include "ui/download_service.h"
+#include "ui/kept_choices.h"
 #include "ui/openings_view.h"
 
 class TfrmOpenings {
@@ -135,8 +135,10 @@ class TfrmOpenings {
     std::optional<std::string> FetchFromWsprLive(HttpUrl url, std::string& failure,
                                                  gtkpp::Label& progress,
                                                  std::string_view cancelled);
-    // A result in the grid, the cell selected first where its figures say.
-    void ShowResult(KeptOpenings kept, bool saved, bool keepSelection = false);
+    // A result in the grid, the cell selected first where its figures say unless
+    // `keepSelection`; `comparisonFailure` says why a fresh result has no comparison.
+    void ShowResult(KeptOpenings kept, bool saved, bool keepSelection = false,
+                    std::string comparisonFailure = {});
     // Schedules HourTurned at the next turn of a UTC hour.
     void WatchTheHour();
     int64_t UnixNow() const;

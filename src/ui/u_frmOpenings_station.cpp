@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The band openings window's station: my callsign, the neighbours' radius, the measurement and its use.
+// The band openings window's station: my callsign, the neighbours' radius, the measurement and its
+// use.
 #include "ui/u_frmOpenings.h"
 
 #include <gtk/gtk.h>

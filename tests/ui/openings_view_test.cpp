@@ -1,9 +1,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The openings window's view as a value: the caption of each thing the window may hold, and the
-// clock's arithmetic behind the current hour.
+// The openings window's view as a value: the caption of each thing the window may hold, the
+// legend of the grid's looks, and the clock's arithmetic behind the current hour.
 #include "ui/openings_view.h"
 
 #include <gtest/gtest.h>
+#include <pango/pango.h>
+
+#include <cstdio>
+#include <string>
+
+#include "ui/verdict_colour.h"
 
 namespace {
 
@@ -58,6 +64,35 @@ TEST(OpeningsView, TheCaptionSaysWhatTheWindowHolds) {
     }
     choices.to = LocatorArea::Of("J");
     EXPECT_EQ(OpeningsViewOf(OpeningsHeld::NoneYet(), mine, choices, 0).caption, "");
+}
+
+}  // namespace
+
+namespace {
+
+std::string HexOf(const gtkpp::Rgb& colour) {
+    char text[8];
+    std::snprintf(text, sizeof text, "#%02x%02x%02x", static_cast<int>(colour.r * 255 + 0.5),
+                  static_cast<int>(colour.g * 255 + 0.5), static_cast<int>(colour.b * 255 + 0.5));
+    return text;
+}
+
+// The legend names every look of the grid, each verdict in the colour the grid fills it with, and
+// is markup a label takes.
+TEST(OpeningsLegend, NamesEveryLookInTheGridsColours) {
+    const std::string markup = OpeningsLegendMarkup();
+    char* plain = nullptr;
+    GError* error = nullptr;
+    ASSERT_TRUE(pango_parse_markup(markup.c_str(), -1, 0, nullptr, &plain, nullptr, &error))
+        << (error ? error->message : "");
+    EXPECT_STREQ(plain,
+                 "\u25a0\u00a0no   \u25a0\u00a0maybe   \u25a0\u00a0yes   \u25a1\u00a0no spots   "
+                 "\u25a8\u00a0not known\n\u25b2\u00a0now better than usual   \u25bc\u00a0now "
+                 "worse than usual");
+    g_free(plain);
+    for (const Verdict verdict : {Verdict::No, Verdict::Maybe, Verdict::Yes}) {
+        EXPECT_NE(markup.find("\"" + HexOf(VerdictColour(verdict)) + "\""), std::string::npos);
+    }
 }
 
 }  // namespace

@@ -87,6 +87,17 @@ long QueriesBegun(const ClickHouseServer& server) {
         server.Run("SELECT value FROM system.events WHERE event = 'Query' FORMAT TabSeparated"));
 }
 
+// Escape on the openings window, queued as the X server would deliver it, so that a wait's main
+// loop reads it.
+void QueueEscape(TfrmOpenings& openings) {
+    GdkEvent* escape = gdk_event_new(GDK_KEY_PRESS);
+    escape->key.window = GDK_WINDOW(g_object_ref(gtk_widget_get_window(openings.Window.Handle())));
+    escape->key.keyval = GDK_KEY_Escape;
+    escape->key.time = GDK_CURRENT_TIME;
+    gdk_event_put(escape);
+    gdk_event_free(escape);
+}
+
 class OpeningsWindowTest : public MainWindowTest {
   protected:
     static void SetUpTestSuite() { servers = new WsprLiveServers(OpeningsRows()); }
@@ -426,13 +437,7 @@ TEST_F(OpeningsWindowTest, EscapeGivesUpAndNeitherWindowQueriesMeanwhile) {
             }
             during->main.Button2.Click();
             during->openings.btnGetOpenings.Click();
-            GdkEvent* event = gdk_event_new(GDK_KEY_PRESS);
-            event->key.window =
-                GDK_WINDOW(g_object_ref(gtk_widget_get_window(during->openings.Window.Handle())));
-            event->key.keyval = GDK_KEY_Escape;
-            event->key.time = GDK_CURRENT_TIME;
-            gdk_event_put(event);
-            gdk_event_free(event);
+            QueueEscape(during->openings);
             return G_SOURCE_REMOVE;
         },
         &during);
@@ -496,13 +501,7 @@ TEST_F(OpeningsWindowTest, WhileGetOpeningsWaitsTheGridsEnterAndAChangeOfDaysSho
             during->openings.cbOpeningsDays.SetItemIndex(1);
             during->caption = during->openings.lbOpeningsCaption.Text();
             during->description = during->openings.pbOpeningsGrid.Description();
-            GdkEvent* escape = gdk_event_new(GDK_KEY_PRESS);
-            escape->key.window =
-                GDK_WINDOW(g_object_ref(gtk_widget_get_window(during->openings.Window.Handle())));
-            escape->key.keyval = GDK_KEY_Escape;
-            escape->key.time = GDK_CURRENT_TIME;
-            gdk_event_put(escape);
-            gdk_event_free(escape);
+            QueueEscape(during->openings);
             return G_SOURCE_REMOVE;
         },
         &during);
@@ -519,6 +518,20 @@ TEST_F(OpeningsWindowTest, WhileGetOpeningsWaitsTheGridsEnterAndAChangeOfDaysSho
     EXPECT_EQ(during.description, "");
     EXPECT_EQ(FakeRequests(), 1u);
     EXPECT_EQ(Caption(), "Openings not available: Get openings cancelled");
+}
+
+// When only the second request, the comparison with the usual, fails, the grid stands and the
+// caption says why nothing is compared, without a dialog.
+TEST_F(OpeningsWindowTest, AFailedComparisonLeavesTheGridAndSaysWhy) {
+    OpenOn(servers->fakeFront->ValidPort());
+    servers->fake.Reply(FakeSpotServer::Ok200("14\t0\t14\t1\t-80\t-80\t-80\t0\n"));
+    servers->fake.ReplyTo("countIf", FakeSpotServer::Status(429, "Too Many Requests", ""));
+    ASSERT_EQ(GetOpenings("FN42", "JO"), "");
+    EXPECT_EQ(FakeRequests(), 2u);
+    EXPECT_EQ(Caption(),
+              "Last 30 days on wspr.live: 1 spot from FN42 to JO, 0 from JO to FN42; not compared "
+              "with usual: wspr.live is busy (too many queries); try again in a minute");
+    EXPECT_NE(Description(), "");
 }
 
 // While Get openings waits, its caption tells how the wait goes (the main window's result line
@@ -982,13 +995,7 @@ TEST_F(OpeningsWindowTest, AWatchRunDueWhileGetLogWaitsWaitsForTheNextPeriod) {
             }
             during->openings.WatchRun();
             during->requestsAfterTheRun = during->server.Requests().size();
-            GdkEvent* event = gdk_event_new(GDK_KEY_PRESS);
-            event->key.window =
-                GDK_WINDOW(g_object_ref(gtk_widget_get_window(during->openings.Window.Handle())));
-            event->key.keyval = GDK_KEY_Escape;
-            event->key.time = GDK_CURRENT_TIME;
-            gdk_event_put(event);
-            gdk_event_free(event);
+            QueueEscape(during->openings);
             return G_SOURCE_REMOVE;
         },
         &during);
