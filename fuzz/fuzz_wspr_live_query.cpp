@@ -4,7 +4,6 @@
 // else is refused; and a literal of any bytes reads back as those bytes.
 #include <cstddef>
 #include <cstdint>
-#include <cstdlib>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -12,86 +11,13 @@
 #include "sources/wspr_live/callsign.h"
 #include "sources/wspr_live/hours.h"
 #include "sources/wspr_live/query.h"
+#include "sql_text.h"
 
-namespace {
-
-void Check(bool condition) {
-    if (!condition) {
-        std::abort();
-    }
-}
-
-// The SQL read as ClickHouse's lexer reads quoted strings: the text outside them, with "?" for
-// each, and the strings' contents with their backslash escapes undone.
-struct Lexed {
-    std::string outside;
-    std::vector<std::string> literals;
-};
-
-Lexed Lex(std::string_view sql) {
-    Lexed lexed;
-    for (std::size_t i = 0; i < sql.size(); ++i) {
-        if (sql[i] != '\'') {
-            lexed.outside += sql[i];
-            continue;
-        }
-        std::string literal;
-        for (++i;; ++i) {
-            Check(i < sql.size());  // every literal is closed
-            if (sql[i] == '\\') {
-                ++i;
-                Check(i < sql.size());
-                literal += sql[i];
-            } else if (sql[i] == '\'') {
-                break;
-            } else {
-                literal += sql[i];
-            }
-        }
-        lexed.outside += '?';
-        lexed.literals.push_back(literal);
-    }
-    return lexed;
-}
-
-std::string Upper(std::string text) {
-    for (char& c : text) {
-        if (c >= 'a' && c <= 'z') {
-            c = static_cast<char>(c - 'a' + 'A');
-        }
-    }
-    return text;
-}
-
-int HexValue(char c) {
-    if (c >= '0' && c <= '9') {
-        return c - '0';
-    }
-    return c >= 'A' && c <= 'F' ? c - 'A' + 10 : -1;
-}
-
-// The target's query value decoded; aborts on a byte a URL would not carry as it is.
-std::string Decoded(std::string_view value) {
-    std::string text;
-    for (std::size_t i = 0; i < value.size(); ++i) {
-        const char c = value[i];
-        if (c == '%') {
-            Check(i + 2 < value.size());
-            const int high = HexValue(value[i + 1]);
-            const int low = HexValue(value[i + 2]);
-            Check(high >= 0 && low >= 0);
-            text += static_cast<char>(high * 16 + low);
-            i += 2;
-        } else {
-            Check((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
-                  c == '-' || c == '.' || c == '_' || c == '~');
-            text += c;
-        }
-    }
-    return text;
-}
-
-}  // namespace
+using fuzzsql::Check;
+using fuzzsql::Decoded;
+using fuzzsql::Lex;
+using fuzzsql::Lexed;
+using fuzzsql::Upper;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size < 2) {
